@@ -1,0 +1,3 @@
+#include "app/app_context.hpp"
+
+int main() { return tarvelon::app::run(); }

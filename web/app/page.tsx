@@ -1,0 +1,15 @@
+import Link from "next/link";
+import { SiteHeader } from "@/shell/SiteHeader";
+
+export default function HomePage() {
+  return (
+    <>
+      <SiteHeader />
+      <main className="tz-page">
+        <h1>Study smarter for the Digital SAT and the ACT</h1>
+        <p>Adaptive full-length practice tests, targeted practice by domain, and a tutor that explains every choice.</p>
+        <p><Link href="/app">Open app</Link></p>
+      </main>
+    </>
+  );
+}
