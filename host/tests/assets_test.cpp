@@ -98,7 +98,7 @@ TEST_F(FixtureTable, ResolvesRequestsToKeysAndTypes) {
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.key, c.key);
     EXPECT_EQ(r.content_type, c.type);
-    EXPECT_EQ(r.body, slurp(kExport / fs::path(std::string(c.key).substr(1))));
+    EXPECT_EQ(r.body.view(), slurp(kExport / fs::path(std::string(c.key).substr(1))));
   }
 }
 

@@ -36,6 +36,7 @@ AppContext build_context() {
 #ifdef TARVELON_DEV_URL
   ctx.dev_url = TARVELON_DEV_URL;
 #else
+  assets::tune_allocator_for_responses();
   ctx.assets = &assets::embedded_assets();
   if (!ctx.assets->contains("/" + ctx.window.start_page))
     throw std::runtime_error("the embedded asset table has no /" + ctx.window.start_page);

@@ -184,17 +184,19 @@ AssetResponse serve_asset(const AssetTable& table, std::string_view uri) {
   if (entry == nullptr) {
     r.status = 404;
     r.content_type = "text/plain";
-    r.body = "Not found";
+    r.body = Bytes(std::string_view("Not found"));
     return r;
   }
-  if (!table.decompress(*entry, r.body)) {
+  auto body = table.decompress(*entry);
+  if (!body) {
     r.status = 500;
     r.content_type = "text/plain";
-    r.body = "Asset could not be decompressed";
+    r.body = Bytes(std::string_view("Asset could not be decompressed"));
     return r;
   }
+  r.body = std::move(*body);
   r.key = *key;
-  r.content_type = content_type_for(normalized_request_path(uri), r.body);
+  r.content_type = content_type_for(normalized_request_path(uri), r.body.view());
   return r;
 }
 

@@ -11,7 +11,7 @@ namespace tarvelon::assets {
 struct AssetResponse {
   int status = 200;
   std::string content_type;
-  std::string body;
+  Bytes body;
   std::string key;  // the table key that answered, empty on error
 };
 

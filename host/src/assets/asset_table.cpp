@@ -1,6 +1,7 @@
 #include "asset_table.hpp"
 
 #include <brotli/decode.h>
+#include <malloc.h>
 
 #include "perfect_hash.hpp"
 
@@ -18,24 +19,26 @@ const AssetEntry* AssetTable::find(std::string_view key) const {
   return e.key != nullptr && e.key_view() == key ? &e : nullptr;
 }
 
-bool AssetTable::decompress(const AssetEntry& entry, std::string& out) const {
-  out.resize(entry.raw_size);
+std::optional<Bytes> AssetTable::decompress(const AssetEntry& entry) const {
+  Bytes out(entry.raw_size);
   std::size_t decoded = entry.raw_size;
   const auto rc = BrotliDecoderDecompress(entry.stored_size, blob_ + entry.offset, &decoded,
                                           reinterpret_cast<std::uint8_t*>(out.data()));
-  if (rc != BROTLI_DECODER_RESULT_SUCCESS || decoded != entry.raw_size) {
-    out.clear();
-    return false;
-  }
-  return true;
+  if (rc != BROTLI_DECODER_RESULT_SUCCESS || decoded != entry.raw_size) return std::nullopt;
+  return out;
+}
+
+void tune_allocator_for_responses() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 }
 
 std::optional<std::string> AssetTable::get(std::string_view key) const {
   const AssetEntry* e = find(key);
   if (e == nullptr) return std::nullopt;
-  std::string out;
-  if (!decompress(*e, out)) return std::nullopt;
-  return out;
+  auto out = decompress(*e);
+  if (!out) return std::nullopt;
+  return out->str();
 }
 
 }  // namespace tarvelon::assets

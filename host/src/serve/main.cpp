@@ -32,6 +32,7 @@ int main() {
     std::fprintf(stderr, "tarvelon-serve: TARVELON_SERVE_PORT is not a port number: %s\n", port_text.c_str());
     return 2;
   }
+  tarvelon::assets::tune_allocator_for_responses();
   const auto& table = tarvelon::assets::embedded_assets();
 
   httplib::Server server;
@@ -40,7 +41,7 @@ int main() {
     // The raw target, not httplib's decoded path: the asset service does its own decoding.
     auto r = tarvelon::assets::serve_asset(table, req.target.empty() ? req.path : req.target);
     res.status = r.status;
-    res.set_content(std::move(r.body), r.content_type.c_str());
+    res.set_content(r.body.data(), r.body.size(), r.content_type.c_str());
   });
 
   g_server = &server;

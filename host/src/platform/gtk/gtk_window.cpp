@@ -16,20 +16,21 @@ struct Shell {
   GtkWidget* window = nullptr;
 };
 
-void free_string(gpointer p) { delete static_cast<std::string*>(p); }
+void free_body(gpointer p) { delete[] static_cast<char*>(p); }
 
 void on_asset_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto* shell = static_cast<Shell*>(user_data);
   auto response = assets::serve_asset(*shell->ctx->assets, webkit_uri_scheme_request_get_uri(request));
   if (response.status != 200) {
-    GError* err = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s", response.body.c_str());
+    GError* err = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s", response.body.str().c_str());
     webkit_uri_scheme_request_finish_error(request, err);
     g_error_free(err);
     return;
   }
   // The body moves into GBytes without a copy; GLib frees it when WebKit is done.
-  auto* body = new std::string(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(), free_string, body);
+  const std::size_t size = response.body.size();
+  char* body = response.body.release();
+  GBytes* bytes = g_bytes_new_with_free_func(body, size, free_body, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* r = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_status(r, 200, "OK");
