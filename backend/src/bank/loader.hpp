@@ -1,0 +1,69 @@
+#pragma once
+// Reading the bank's file format (JSON Lines, one question per line) and writing questions
+// into the store's `sat_question_bank` table.
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "item.hpp"
+
+namespace tarvelon::bank {
+
+struct RowError {
+  size_t line = 0;  // 1-based line in the file; 0 for a problem with the file as a whole
+  std::string reason;
+};
+
+struct ParseResult {
+  std::vector<Item> items;
+  std::vector<size_t> lines;  // the line each item came from
+  std::vector<RowError> errors;
+};
+
+// Parses and validates every line. Blank lines are skipped. A row without "id" gets one from
+// its content ("imp-" + hash), so importing the same file twice yields the same ids.
+ParseResult parse_jsonl(std::string_view text);
+
+// One item as a line of the format (the inverse of parse_jsonl).
+std::string to_jsonl(const Item& item);
+
+struct LoadReport {
+  size_t inserted = 0;
+  size_t updated = 0;
+  std::vector<RowError> errors;
+  bool applied = false;  // false: nothing was written
+};
+
+// Upserts items by id in one transaction; on any store error nothing is written.
+LoadReport write_items(sqlite3* db, const std::vector<Item>& items);
+
+// Validates the whole text first. With errors and skip_bad_rows false nothing is written;
+// with skip_bad_rows true the valid rows are written and the errors still reported.
+LoadReport import_jsonl(sqlite3* db, std::string_view text, bool skip_bad_rows);
+LoadReport import_file(sqlite3* db, const std::string& path, bool skip_bad_rows);
+
+// The bank every install starts from: the authored files compiled into the program plus the
+// fixed-seed generation run. Identical on every machine and every start.
+std::vector<Item> seed_bank();
+// Writes seed_bank() (upsert, so it is safe on every start and leaves imported rows alone).
+LoadReport fill_seed_bank(sqlite3* db);
+
+// Items generated per template in the seed bank.
+inline constexpr size_t kSeedPerTemplate = 12;
+
+struct EmbeddedFile {
+  const char* name;
+  const char* data;
+  size_t size;
+};
+// The authored files, terminated by an entry whose name is null.
+const EmbeddedFile* embedded_bank_files();
+
+// Text id -> integer id for stores whose id column is an integer: stable, positive and exact
+// in JavaScript numbers.
+long long numeric_id(const std::string& id);
+
+}  // namespace tarvelon::bank
