@@ -1,8 +1,6 @@
 #include "generator.hpp"
 
 #include <unordered_set>
-#include <cstdio>
-#include <cstdlib>
 
 #include "template_kit.hpp"
 #include "verify.hpp"
@@ -84,9 +82,7 @@ std::optional<Item> generate(const std::string& template_id, uint64_t seed, Gene
     it.template_id = info.id;
     std::string p = d.params.size() > 2 ? d.params.substr(1, d.params.size() - 2) : "";
     it.params = "{\"seed\":" + std::to_string(seed) + (p.empty() ? "" : "," + p) + "}";
-    if (auto errs = verify_item(it, info.choices); !errs.empty()) {
-      if (getenv("BANK_DEBUG")) fprintf(stderr, "%s: %s | %s\n", info.id.c_str(), errs[0].c_str(), it.question_text.c_str());
-      ++stats.rejected; continue; }
+    if (!verify_item(it, info.choices).empty()) { ++stats.rejected; continue; }
     return it;
   }
   return std::nullopt;

@@ -107,6 +107,12 @@ struct Stmt {
 
 std::string sqlite_error(sqlite3* db) { return sqlite3_errmsg(db); }
 
+// The value the sample and fetch requests filter on: "rw"/"math" for the SAT, the ACT section name.
+std::string section_key(const Item& it) {
+  if (it.exam == "SAT") return it.module == "Math" ? "math" : "rw";
+  return it.module;
+}
+
 }  // namespace
 
 long long numeric_id(const std::string& id) {
@@ -175,8 +181,9 @@ std::string to_jsonl(const Item& it) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-LoadReport write_items(sqlite3* db, const std::vector<Item>& items) {
+LoadReport write_items(sqlite3* db, const std::vector<Item>& items, Transaction tx) {
   LoadReport rep;
+  const bool own = tx == Transaction::own;
   std::map<std::string, std::string> cols;  // name -> declared type
   {
     Stmt info;
@@ -201,7 +208,7 @@ LoadReport write_items(sqlite3* db, const std::vector<Item>& items) {
   // Every column this item format knows and the table has, in a fixed order.
   std::vector<std::string> use;
   for (const char* c : {"id", "question_text", "raw_original_text", "options", "correct_answer", "rationale", "domain",
-                        "difficulty", "is_spr", "image_url", "module", "template_id", "params", "choice_why", "source_id"})
+                        "difficulty", "is_spr", "image_url", "module", "template_id", "params", "choice_why", "section"})
     if (cols.count(c)) use.push_back(c);
   if (exam_col) use.push_back(exam_col);
 
@@ -213,7 +220,7 @@ LoadReport write_items(sqlite3* db, const std::vector<Item>& items) {
   }
   sql += ") VALUES (" + vals + ") ON CONFLICT(id) DO UPDATE SET " + upd;
 
-  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (own && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     rep.errors.push_back({0, "cannot start a transaction: " + sqlite_error(db)});
     return rep;
   }
@@ -252,7 +259,7 @@ LoadReport write_items(sqlite3* db, const std::vector<Item>& items) {
       else if (c == "template_id") text_or_null(it.template_id);
       else if (c == "params") text_or_null(it.params);
       else if (c == "choice_why") text_or_null(it.choice_why.empty() ? std::string() : json(it.choice_why).dump());
-      else if (c == "source_id") sqlite3_bind_text(ins.s, at, it.id.c_str(), -1, SQLITE_TRANSIENT);
+      else if (c == "section") sqlite3_bind_text(ins.s, at, section_key(it).c_str(), -1, SQLITE_TRANSIENT);
       else sqlite3_bind_text(ins.s, at, it.exam.c_str(), -1, SQLITE_TRANSIENT);  // exam column
     }
     if (sqlite3_step(ins.s) != SQLITE_DONE) {
@@ -264,11 +271,11 @@ LoadReport write_items(sqlite3* db, const std::vector<Item>& items) {
   }
   if (!ok) {
     if (rep.errors.empty()) rep.errors.push_back({0, "cannot prepare the insert: " + sqlite_error(db)});
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (own) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     rep.inserted = rep.updated = 0;
     return rep;
   }
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (own && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     rep.errors.push_back({0, "cannot commit: " + sqlite_error(db)});
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     rep.inserted = rep.updated = 0;
@@ -278,19 +285,19 @@ LoadReport write_items(sqlite3* db, const std::vector<Item>& items) {
   return rep;
 }
 
-LoadReport import_jsonl(sqlite3* db, std::string_view text, bool skip_bad_rows) {
+LoadReport import_jsonl(sqlite3* db, std::string_view text, bool skip_bad_rows, Transaction tx) {
   ParseResult p = parse_jsonl(text);
   LoadReport rep;
   if ((!p.errors.empty() && !skip_bad_rows) || p.items.empty()) {
     rep.errors = std::move(p.errors);
     return rep;
   }
-  rep = write_items(db, p.items);
+  rep = write_items(db, p.items, tx);
   rep.errors.insert(rep.errors.begin(), p.errors.begin(), p.errors.end());
   return rep;
 }
 
-LoadReport import_file(sqlite3* db, const std::string& path, bool skip_bad_rows) {
+LoadReport import_file(sqlite3* db, const std::string& path, bool skip_bad_rows, Transaction tx) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     LoadReport rep;
@@ -299,10 +306,11 @@ LoadReport import_file(sqlite3* db, const std::string& path, bool skip_bad_rows)
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return import_jsonl(db, ss.str(), skip_bad_rows);
+  return import_jsonl(db, ss.str(), skip_bad_rows, tx);
 }
 
-std::vector<Item> seed_bank() {
+const std::vector<Item>& seed_bank() {
+  static const std::vector<Item> cached = [] {
   std::vector<Item> all;
   for (const EmbeddedFile* f = embedded_bank_files(); f->name; ++f) {
     ParseResult p = parse_jsonl(std::string_view(f->data, f->size));
@@ -312,8 +320,10 @@ std::vector<Item> seed_bank() {
   }
   for (auto& it : seed_generation(kSeedPerTemplate)) all.push_back(std::move(it));
   return all;
+  }();
+  return cached;
 }
 
-LoadReport fill_seed_bank(sqlite3* db) { return write_items(db, seed_bank()); }
+LoadReport fill_seed_bank(sqlite3* db, Transaction tx) { return write_items(db, seed_bank(), tx); }
 
 }  // namespace tarvelon::bank

@@ -30,6 +30,11 @@ ParseResult parse_jsonl(std::string_view text);
 // One item as a line of the format (the inverse of parse_jsonl).
 std::string to_jsonl(const Item& item);
 
+// own: the call runs its own BEGIN IMMEDIATE..COMMIT. caller: the caller holds a write
+// transaction (the store's write()); on failure nothing is rolled back here, the report's
+// errors say why, and the caller must abandon its transaction.
+enum class Transaction { own, caller };
+
 struct LoadReport {
   size_t inserted = 0;
   size_t updated = 0;
@@ -38,18 +43,22 @@ struct LoadReport {
 };
 
 // Upserts items by id in one transaction; on any store error nothing is written.
-LoadReport write_items(sqlite3* db, const std::vector<Item>& items);
+// Columns the table lacks are skipped; "exam" (or "exam_type") and "section" ("rw"/"math" for
+// the SAT, the ACT section name) are filled when present.
+LoadReport write_items(sqlite3* db, const std::vector<Item>& items, Transaction tx = Transaction::own);
 
 // Validates the whole text first. With errors and skip_bad_rows false nothing is written;
 // with skip_bad_rows true the valid rows are written and the errors still reported.
-LoadReport import_jsonl(sqlite3* db, std::string_view text, bool skip_bad_rows);
-LoadReport import_file(sqlite3* db, const std::string& path, bool skip_bad_rows);
+LoadReport import_jsonl(sqlite3* db, std::string_view text, bool skip_bad_rows,
+                        Transaction tx = Transaction::own);
+LoadReport import_file(sqlite3* db, const std::string& path, bool skip_bad_rows,
+                       Transaction tx = Transaction::own);
 
 // The bank every install starts from: the authored files compiled into the program plus the
 // fixed-seed generation run. Identical on every machine and every start.
-std::vector<Item> seed_bank();
+const std::vector<Item>& seed_bank();
 // Writes seed_bank() (upsert, so it is safe on every start and leaves imported rows alone).
-LoadReport fill_seed_bank(sqlite3* db);
+LoadReport fill_seed_bank(sqlite3* db, Transaction tx = Transaction::own);
 
 // Items generated per template in the seed bank.
 inline constexpr size_t kSeedPerTemplate = 12;

@@ -191,22 +191,33 @@ void add_act_math(std::vector<Registration>& out) {
   });
 
   add(out, "act.geo.polygon_angle", kGeo, "Medium", [](Rng& g, Draft& d) {
-    static const std::vector<int64_t> sides{5, 6, 8, 9, 10, 12, 15, 18, 20};
-    static const std::vector<std::string> names{"pentagon", "hexagon", "octagon", "nonagon", "decagon", "dodecagon", "15-sided polygon", "18-sided polygon", "20-sided polygon"};
-    size_t i = static_cast<size_t>(g.range(0, static_cast<int64_t>(sides.size()) - 1));
-    int64_t n = sides[i];
-    R ans(180 * (n - 2), n);
-    d.stem = "What is the measure, in degrees, of each interior angle of a regular " + names[i] + "?";
+    static const std::vector<std::pair<int64_t, const char*>> shapes{
+        {5, "pentagon"}, {6, "hexagon"}, {8, "octagon"}, {9, "nonagon"}, {10, "decagon"}, {12, "dodecagon"},
+        {15, "15-sided polygon"}, {18, "18-sided polygon"}, {20, "20-sided polygon"}, {24, "24-sided polygon"},
+        {30, "30-sided polygon"}, {36, "36-sided polygon"}, {40, "40-sided polygon"}, {45, "45-sided polygon"}};
+    auto [n, name] = g.pick(shapes);
+    bool each = g.chance(60);
+    R sum(180 * (n - 2)), ans = each ? sum / R(n) : sum;
+    d.stem = each ? std::string("What is the measure, in degrees, of each interior angle of a regular ") + name + "?"
+                  : std::string("What is the sum, in degrees, of the measures of the interior angles of a ") + name + "?";
     Choices ch;
-    ch.correct(m(num(ans)), "the interior angles add up to " + m("180(" + num(n) + " - 2) = " + num(180 * (n - 2))) + ", shared by " + m(num(n)) + " equal angles.");
-    ch.wrong(m(num(R(360, n))), "gave the exterior angle", "this is each exterior angle.");
-    ch.wrong(m(num(180 * (n - 2))), "forgot to divide", "this is the sum of all the interior angles.");
-    ch.wrong(m(num(R(180 * n, n - 2))), "inverted the formula", "the sum is " + m("180(n - 2)") + ", divided by " + m("n") + ".");
-    ch.wrong(m(num(R(180 * (n - 1), n))), "used the wrong count", "a polygon with " + m("n") + " sides splits into " + m("n - 2") + " triangles.");
-    ch.wrong(m(num(R(360 * (n - 2), n))), "used the wrong angle sum", "each triangle contributes " + m("180^\\circ") + ".");
-    d.rationale = "A regular " + names[i] + " splits into " + m(num(n - 2)) + " triangles, so its angles total " + m(num(180 * (n - 2))) + " degrees. Each angle: " +
-                  m(num(180 * (n - 2)) + " \\div " + num(n) + " = " + num(ans)) + ".";
-    d.params = Params().add("n", n).add("answer", ans).str();
+    ch.correct(m(num(ans)), std::string("a polygon with ") + m(num(n)) + " sides splits into " + m(num(n - 2)) + " triangles" + (each ? ", and the regular one shares the total equally." : "."));
+    if (each) {
+      ch.wrong(m(num(R(360, n))), "gave the exterior angle", "this is each exterior angle.");
+      ch.wrong(m(num(sum)), "forgot to divide", "this is the sum of all the interior angles.");
+      ch.wrong(m(num(R(180 * n, n - 2))), "inverted the formula", "the sum is " + m("180(n - 2)") + ", divided by " + m("n") + ".");
+      ch.wrong(m(num(R(180 * (n - 1), n))), "used the wrong count", "a polygon with " + m("n") + " sides splits into " + m("n - 2") + " triangles.");
+      ch.wrong(m(num(R(360 * (n - 2), n))), "used the wrong angle sum", "each triangle contributes " + m("180^\\circ") + ".");
+    } else {
+      ch.wrong(m(num(180 * n)), "used the wrong count", "a polygon with " + m("n") + " sides splits into " + m("n - 2") + " triangles, not " + m("n") + ".");
+      ch.wrong(m(num(180 * (n - 1))), "used the wrong count", "the count of triangles is " + m("n - 2") + ".");
+      ch.wrong(m(num(360)), "gave the exterior angle sum", "the exterior angles add to " + m("360^\\circ") + " for every polygon.");
+      ch.wrong(m(num(90 * (n - 2))), "used the wrong angle sum", "each triangle contributes " + m("180^\\circ") + ", not " + m("90^\\circ") + ".");
+      ch.wrong(m(num(R(180 * (n - 2), n))), "divided by the sides", "this is each angle of the regular polygon, not the sum.");
+    }
+    d.rationale = std::string("The interior angles of a polygon with ") + m(num(n)) + " sides add up to " + m("180(" + num(n) + " - 2) = " + num(sum)) + "." +
+                  (each ? " Each of the " + num(n) + " equal angles is " + m(num(sum) + " \\div " + num(n) + " = " + num(ans)) + "." : std::string());
+    d.params = Params().add("n", n).add("each", each ? 1 : 0).add("answer", ans).str();
     return ch.finish(d, g, 5);
   });
 
@@ -228,7 +239,9 @@ void add_act_math(std::vector<Registration>& out) {
   });
 
   add(out, "act.trig.ratio_from_ratio", kGeo, "Hard", [](Rng& g, Draft& d) {
-    static const std::vector<std::array<int64_t, 3>> ts{{3, 4, 5}, {5, 12, 13}, {8, 15, 17}, {7, 24, 25}, {20, 21, 29}};
+    static const std::vector<std::array<int64_t, 3>> ts{{3, 4, 5},     {5, 12, 13},  {8, 15, 17},  {7, 24, 25},  {20, 21, 29}, {9, 40, 41},
+                                                        {12, 35, 37}, {11, 60, 61}, {28, 45, 53}, {33, 56, 65}, {16, 63, 65}, {48, 55, 73},
+                                                        {13, 84, 85}, {36, 77, 85}, {39, 80, 89}, {65, 72, 97}};
     auto t = g.pick(ts);
     int64_t o = t[0], a = t[1], h = t[2];
     if (g.chance(50)) std::swap(o, a);

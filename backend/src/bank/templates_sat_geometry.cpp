@@ -12,7 +12,8 @@ void add(std::vector<Registration>& out, const char* id, const char* diff, Body 
 
 struct Triple { int64_t a, b, c; };
 const std::vector<Triple>& triples() {
-  static const std::vector<Triple> t{{3, 4, 5}, {5, 12, 13}, {8, 15, 17}, {7, 24, 25}, {20, 21, 29}, {9, 40, 41}};
+  static const std::vector<Triple> t{{3, 4, 5},    {5, 12, 13},  {8, 15, 17},  {7, 24, 25},  {20, 21, 29}, {9, 40, 41},  {12, 35, 37},
+                                     {11, 60, 61}, {28, 45, 53}, {33, 56, 65}, {16, 63, 65}, {48, 55, 73}, {13, 84, 85}};
   return t;
 }
 
@@ -86,8 +87,11 @@ void add_sat_geometry(std::vector<Registration>& out) {
   });
 
   add(out, "sat.geo.circle_area", "Medium", [](Rng& g, Draft& d) {
-    int64_t r = g.range(2, 15);
-    d.stem = "A circle has a circumference of " + m(pi_multiple(2 * r)) + " inches. What is the area of the circle, in square inches?";
+    static const std::vector<std::pair<const char*, const char*>> units{{"inches", "square inches"}, {"centimeters", "square centimeters"},
+                                                                         {"feet", "square feet"}, {"meters", "square meters"}};
+    auto [unit, square] = g.pick(units);
+    int64_t r = g.range(2, 30);
+    d.stem = "A circle has a circumference of " + m(pi_multiple(2 * r)) + " " + unit + ". What is the area of the circle, in " + square + "?";
     Choices ch;
     ch.correct(m(pi_multiple(r * r)), "the radius is " + m(num(r)) + ", and " + m("\\pi r^2 = " + pi_multiple(r * r)) + ".");
     ch.wrong(m(pi_multiple(4 * r * r)), "used the diameter as the radius", m(num(2 * r)) + " is the diameter; the radius is half of it.");
