@@ -1,14 +1,9 @@
-import Link from "next/link";
-import { SiteHeader } from "@/shell/SiteHeader";
+import type { Metadata } from "next";
+import { NotFoundPage } from "@/shell/NotFoundPage";
+import { NOT_FOUND_TITLE } from "@/site/routes";
+
+export const metadata: Metadata = { title: NOT_FOUND_TITLE, description: "This page does not exist." };
 
 export default function NotFound() {
-  return (
-    <>
-      <SiteHeader />
-      <main className="tz-page">
-        <h1>Page not found</h1>
-        <p><Link href="/">Back to home</Link></p>
-      </main>
-    </>
-  );
+  return <NotFoundPage />;
 }

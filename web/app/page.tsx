@@ -1,5 +1,8 @@
 import Link from "next/link";
 import { SiteHeader } from "@/shell/SiteHeader";
+import { routeMetadata } from "@/site/routes";
+
+export const metadata = routeMetadata("/");
 
 export default function HomePage() {
   return (

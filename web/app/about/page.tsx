@@ -1,7 +1,7 @@
-import type { Metadata } from "next";
 import { SiteHeader } from "@/shell/SiteHeader";
+import { routeMetadata } from "@/site/routes";
 
-export const metadata: Metadata = { title: "About Tarvelon" };
+export const metadata = routeMetadata("/about");
 
 export default function AboutPage() {
   return (

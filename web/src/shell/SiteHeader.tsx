@@ -1,16 +1,96 @@
+"use client";
+import { ArrowRight, LogOut, Menu, X } from "lucide-react";
 import Link from "next/link";
+import { usePathname } from "next/navigation";
+import { useEffect, useState } from "react";
+import { Logo } from "@/ui/Logo";
+import { HEADER_ITEMS, activeSection } from "./nav";
+
+type Viewer = { signedIn: boolean };
 
 export function SiteHeader() {
+  const path = usePathname() ?? "/";
+  const section = activeSection(path);
+  const [open, setOpen] = useState(false);
+  const [viewer, setViewer] = useState<Viewer>({ signedIn: false });
+
+  useEffect(() => setOpen(false), [path]);
+
+  useEffect(() => {
+    let live = true;
+    // The backend client loads on its own chunk so pages without a session pay nothing up front.
+    import("@/services/backend")
+      .then((m) => m.currentUser())
+      .then((user) => live && setViewer({ signedIn: user !== null }))
+      .catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  const signOut = async () => {
+    try {
+      const m = await import("@/services/backend");
+      await m.signOut();
+    } finally {
+      window.location.assign("/");
+    }
+  };
+
   return (
-    <header className="tz-header">
-      <Link href="/" aria-label="Tarvelon home">
-        <img src="/logo.svg" alt="Tarvelon" width={132} height={32} />
-      </Link>
-      <nav>
-        <Link href="/about">About</Link>
-        <Link href="/sat-guide/algebra">SAT Guide</Link>
-        <Link href="/app">Open app</Link>
-      </nav>
+    <header className="tz-site-header">
+      <div className="tz-site-header-row">
+        <Link href="/" aria-label="Tarvelon home" className="tz-brand">
+          <Logo height={30} />
+        </Link>
+        <nav className="tz-nav-desktop" aria-label="Site">
+          {HEADER_ITEMS.map((item) => (
+            <Link key={item.label} href={item.href} className={`tz-nav-link${section === item.section ? " is-active" : ""}`} aria-current={section === item.section ? "page" : undefined}>
+              {item.label}
+            </Link>
+          ))}
+        </nav>
+        <div className="tz-header-right">
+          {viewer.signedIn ? (
+            <>
+              <Link href="/exam-select" className="tz-btn tz-ghost tz-header-cta tz-hide-sm">
+                Start a Test <ArrowRight size={16} aria-hidden="true" />
+              </Link>
+              <Link href="/dashboard" className="tz-btn tz-dark tz-header-dark tz-hide-sm">
+                Dashboard
+              </Link>
+              <button type="button" className="tz-btn tz-ghost tz-header-icon tz-hide-sm" title="Sign out" aria-label="Sign out" onClick={signOut}>
+                <LogOut size={18} aria-hidden="true" />
+              </button>
+            </>
+          ) : (
+            <Link href="/exam-select" className="tz-btn tz-primary tz-header-primary tz-hide-sm">
+              Start free test <ArrowRight size={16} aria-hidden="true" />
+            </Link>
+          )}
+          <button type="button" className="tz-nav-burger tz-header-icon" aria-label="Toggle menu" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
+            {open ? <X size={22} aria-hidden="true" /> : <Menu size={22} aria-hidden="true" />}
+          </button>
+        </div>
+      </div>
+      {open && (
+        <nav className="tz-nav-mobile" aria-label="Site menu">
+          {HEADER_ITEMS.map((item) => (
+            <Link key={item.label} href={item.href} className={`tz-mobile-link${section === item.section ? " is-active" : ""}`}>
+              {item.label}
+            </Link>
+          ))}
+          <a href="/blog" className="tz-mobile-link">Blog</a>
+          <Link href="/exam-select" className="tz-btn tz-primary tz-mobile-cta">
+            Start a Test →
+          </Link>
+          {viewer.signedIn && (
+            <button type="button" className="tz-mobile-link tz-mobile-signout" onClick={signOut}>
+              Sign out
+            </button>
+          )}
+        </nav>
+      )}
     </header>
   );
 }

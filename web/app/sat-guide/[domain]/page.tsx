@@ -1,5 +1,6 @@
 import type { Metadata } from "next";
 import { notFound } from "next/navigation";
+import { EmailCapture } from "@/shell/EmailCapture";
 import { SiteHeader } from "@/shell/SiteHeader";
 import { GUIDE_DOMAINS } from "@/site/guide/domains";
 
@@ -26,6 +27,11 @@ export default async function GuidePage({ params }: { params: Promise<{ domain: 
         <p>{d.section} · {d.share}</p>
         <h1>{d.title}</h1>
         <p>{d.tagline}</p>
+        <EmailCapture
+          variant="inline"
+          title="Master this domain faster"
+          subtitle="Get weekly practice tips and strategy breakdowns for every SAT domain — free."
+        />
       </main>
     </>
   );
