@@ -1,4 +1,6 @@
 // tarvelon-backend: the local stand-in for the hosted backend, on one loopback port.
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -11,6 +13,10 @@
 #include "store/store.hpp"
 
 int main() {
+  // Reply bodies of ~100 KiB would otherwise be mmap'd and unmapped per request, and each
+  // unmap stalls every thread of the process.
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   try {
     http::Settings settings = http::Settings::from_env();
     http::Server* running = nullptr;

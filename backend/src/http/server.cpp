@@ -69,6 +69,8 @@ Server::Server(Settings& settings) : settings_(settings) {
   int threads = settings_.threads;
   srv_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   srv_.set_payload_max_length(settings_.max_body_bytes);
+  // headers and body leave in separate writes: without this, Nagle holds the body ~40 ms
+  srv_.set_tcp_nodelay(true);
   srv_.set_keep_alive_max_count(1000);
   srv_.set_keep_alive_timeout(5);
   srv_.set_read_timeout(10, 0);

@@ -32,25 +32,26 @@ bool has_pref(const std::vector<std::string>& p, const std::string& v) {
 
 void append_json_string(std::string& out, std::string_view s) {
   out += '"';
-  for (unsigned char c : s) {
+  size_t run = 0;  // start of the pending stretch that needs no escaping
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+      }
     }
   }
+  out.append(s.data() + run, s.size() - run);
   out += '"';
 }
 
@@ -69,8 +70,8 @@ void append_row(std::string& out, const std::vector<SelectItem>& sel, store::Stm
     switch (sel[i].column->type) {
       case ColType::integer: out += std::to_string(q.i64(c)); break;
       case ColType::boolean: out += q.i64(c) ? "true" : "false"; break;
-      case ColType::json: out += q.text(c); break;
-      default: append_json_string(out, q.text(c));
+      case ColType::json: out += q.view(c); break;
+      default: append_json_string(out, q.view(c));
     }
   }
   out += '}';
@@ -255,8 +256,9 @@ void Handler::select(const httplib::Request& req, httplib::Response& res) const 
     sql += " ORDER BY ";
     for (size_t i = 0; i < q.order.size(); ++i) {
       const auto& o = q.order[i];
-      sql += (i ? ", " : "") + quote(o.column->name) + (o.desc ? " DESC" : " ASC") +
-             (o.nulls_first ? " NULLS FIRST" : " NULLS LAST");
+      sql += (i ? ", " : "") + quote(o.column->name) + (o.desc ? " DESC" : " ASC");
+      // a NOT NULL key needs no nulls clause, which lets SQLite walk the index in order
+      if (!o.column->not_null) sql += o.nulls_first ? " NULLS FIRST" : " NULLS LAST";
     }
     // rows saved in the same microsecond keep their insertion order
     sql += std::string(", rowid ") + (q.order[0].desc ? "DESC" : "ASC");
@@ -267,7 +269,9 @@ void Handler::select(const httplib::Request& req, httplib::Response& res) const 
   args.push_back(static_cast<std::int64_t>(limit));
   args.push_back(static_cast<std::int64_t>(q.offset));
 
-  std::string body = "[";
+  std::string body;
+  body.reserve(64 * 1024);
+  body += '[';
   size_t n = 0;
   std::optional<long long> total;
   st_.read([&](store::Db& db) {

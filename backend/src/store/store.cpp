@@ -87,6 +87,10 @@ std::string Stmt::text(int c) const {
   auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
   return p ? std::string(p, sqlite3_column_bytes(s_, c)) : std::string();
 }
+std::string_view Stmt::view(int c) const {
+  auto p = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
+  return p ? std::string_view(p, sqlite3_column_bytes(s_, c)) : std::string_view();
+}
 std::optional<std::string> Stmt::opt_text(int c) const {
   if (is_null(c)) return std::nullopt;
   return text(c);

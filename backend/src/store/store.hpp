@@ -71,6 +71,8 @@ class Stmt {
   std::int64_t i64(int c) const;
   double real(int c) const;
   std::string text(int c) const;
+  // valid until the next step() or reset of this statement
+  std::string_view view(int c) const;
   std::optional<std::string> opt_text(int c) const;
 
  private:
