@@ -172,7 +172,6 @@ bool loose_answers_match(std::string_view answer, std::string_view key) {
   return normalize_answer_loose(answer) == normalize_answer_loose(key);
 }
 
-namespace {
 std::string scoring_normalize(std::string_view s) {
   std::string t = replace_math_delimiters(s);
   std::string_view v(t);
@@ -180,7 +179,6 @@ std::string scoring_normalize(std::string_view s) {
   v.remove_prefix(paren_prefix_len(v, true));
   return lower(trim(v));
 }
-}  // namespace
 
 bool scoring_match(std::string_view chosen, std::string_view key,
                    const std::vector<std::string>& choices) {

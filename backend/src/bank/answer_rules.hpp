@@ -20,6 +20,8 @@ bool answers_match(std::string_view a, std::string_view b);
 bool loose_answers_match(std::string_view answer, std::string_view key);
 bool scoring_match(std::string_view chosen, std::string_view key,
                    const std::vector<std::string>& choices);
+// The scoring match's own normalisation (delimiters, A-D prefixes, trim, lower case).
+std::string scoring_normalize(std::string_view s);
 std::optional<char> choice_letter(std::string_view choice);
 int correct_choice_index(const std::vector<std::string>& options, std::string_view key);
 bool passage_repeats_question(std::string_view passage, std::string_view question);

@@ -91,7 +91,8 @@ void add_sat_data(std::vector<Registration>& out) {
     for (auto& x : v) x = g.range(2, 40);
     int64_t sum = 0;
     for (auto x : v) sum += x;
-    if (sum % 5 != 0) return false;
+    v[4] += (5 - sum % 5) % 5;  // a whole-number mean
+    sum += (5 - sum % 5) % 5;
     std::vector<int64_t> sorted = v;
     std::sort(sorted.begin(), sorted.end());
     int64_t mean = sum / 5, median = sorted[2], range = sorted[4] - sorted[0];
@@ -199,11 +200,12 @@ void add_sat_data(std::vector<Registration>& out) {
   });
 
   add(out, "sat.psda.weighted_mean", "Hard", [](Rng& g, Draft& d) {
-    int64_t n1 = g.range(5, 30), n2 = g.range(5, 30), m1 = g.range(60, 95), m2 = g.range(60, 95);
+    static const std::vector<int64_t> totals{10, 20, 25, 40, 50};  // class sizes whose means end as exact decimals
+    int64_t total = g.pick(totals), n1 = g.range(4, total - 4), n2 = total - n1, m1 = g.range(60, 95), m2 = g.range(60, 95);
     if (n1 == n2 || m1 == m2) return false;
     R ans(n1 * m1 + n2 * m2, n1 + n2);
     std::string k = ans.decimal();
-    if (k.empty() || k.size() > 5) return false;
+    if (k.empty() || k.size() > 6) return false;
     d.stem = "In a class, " + num(n1) + " students in section A had a mean test score of " + num(m1) + ", and " + num(n2) + " students in section B had a mean score of " + num(m2) +
              ". What is the mean score of all " + num(n1 + n2) + " students?";
     Choices ch;

@@ -28,54 +28,74 @@ bool module_has_domain(const std::string& exam, const std::string& module, const
 }
 
 std::vector<std::string> text_defects(const std::string& t, bool generated) {
+  // One pass: each position is tested only against the patterns that can start with its byte.
   std::vector<std::string> out;
-  static const char* bad[] = {"NaN", "--", "$$", "undefined", "Infinity", "null", "+ -", "- -",
-                              "+-", "-+", "- +", "+ +", "^{1}", "}{1}", "\\frac{0}", "1x"};
-  // Written prose may say "undefined" or "null hypothesis"; only generated text is held to all.
-  const size_t checked = generated ? std::size(bad) : 3;
-  for (size_t bi = 0; bi < checked; ++bi) {
-    const char* b = bad[bi];
-    size_t at = t.find(b);
-    if (at == std::string::npos) continue;
-    std::string_view bv(b);
-    // "1x" is a defect only as a whole coefficient, not inside "21x" or "0.1x"; the
-    // "undefined"/"null" words are defects only as whole words.
-    if (bv == "1x") {
-      bool found = false;
-      for (; at != std::string::npos; at = t.find(b, at + 1)) {
-        char prev = at ? t[at - 1] : ' ';
-        if (!std::isdigit(static_cast<unsigned char>(prev)) && prev != '.' && prev != '{') { found = true; break; }
-      }
-      if (!found) continue;
-    }
-    if (bv == "null") {
-      bool found = false;
-      for (; at != std::string::npos; at = t.find(b, at + 1)) {
-        bool lb = at == 0 || !std::isalpha(static_cast<unsigned char>(t[at - 1]));
-        bool rb = at + 4 >= t.size() || !std::isalpha(static_cast<unsigned char>(t[at + 4]));
-        if (lb && rb) { found = true; break; }
-      }
-      if (!found) continue;
-    }
-    out.push_back(std::string("contains \"") + b + "\"");
-  }
-  // "^1" used as a power, "+ 0" or "- 0" as a term.
-  for (size_t i = 0; generated && i + 1 < t.size(); ++i) {
-    char n2 = i + 2 < t.size() ? t[i + 2] : ' ';
-    if (t[i] == '^' && t[i + 1] == '1' && !std::isdigit(static_cast<unsigned char>(n2)) && n2 != '.')
-      out.push_back("power of 1");
-    if ((t[i] == '+' || t[i] == '-') && t[i + 1] == ' ' && n2 == '0') {
-      char n3 = i + 3 < t.size() ? t[i + 3] : ' ';
-      if (!std::isdigit(static_cast<unsigned char>(n3)) && n3 != '.') out.push_back("adds or subtracts 0");
-    }
-  }
-  if (std::count(t.begin(), t.end(), '$') % 2 != 0) out.push_back("unbalanced $ delimiters");
+  auto add = [&](const char* what) {
+    std::string msg = std::string("contains ") + what;
+    if (std::find(out.begin(), out.end(), msg) == out.end()) out.push_back(std::move(msg));
+  };
+  auto at = [&](size_t i) -> char { return i < t.size() ? t[i] : '\0'; };
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  auto starts = [&](size_t i, std::string_view w) { return t.compare(i, w.size(), w) == 0; };
+  size_t dollars = 0;
   int depth = 0;
-  for (char c : t) {
-    if (c == '{') ++depth;
-    if (c == '}' && --depth < 0) break;
+  bool brace_error = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    switch (c) {
+      case '$':
+        ++dollars;
+        if (at(i + 1) == '$') add("\"$$\"");
+        break;
+      case '{': ++depth; break;
+      case '}':
+        if (--depth < 0) brace_error = true;
+        if (generated && starts(i, "}{1}")) add("\"}{1}\"");
+        break;
+      case 'N':
+        if (starts(i, "NaN")) add("\"NaN\"");
+        break;
+      case '-':
+        if (at(i + 1) == '-') add("\"--\"");
+        if (generated && (at(i + 1) == '+' || ((at(i + 1) == ' ') && (at(i + 2) == '-' || at(i + 2) == '+')))) add("a doubled sign");
+        break;
+      case '+':
+        if (generated && (at(i + 1) == '-' || ((at(i + 1) == ' ') && (at(i + 2) == '-' || at(i + 2) == '+')))) add("a doubled sign");
+        break;
+      default: break;
+    }
+    if (!generated) continue;
+    switch (c) {
+      case 'u':
+        if (starts(i, "undefined")) add("\"undefined\"");
+        break;
+      case 'I':
+        if (starts(i, "Infinity")) add("\"Infinity\"");
+        break;
+      case 'n':
+        if (starts(i, "null") && (i == 0 || !is_alpha(t[i - 1])) && !is_alpha(at(i + 4))) add("\"null\"");
+        break;
+      case '^':
+        if (starts(i, "^{1}") || (at(i + 1) == '1' && !is_digit(at(i + 2)) && at(i + 2) != '.')) add("a power of 1");
+        break;
+      case '\\':
+        if (starts(i, "\\frac{0}")) add("a zero numerator");
+        break;
+      case '1': {
+        char prev = i ? t[i - 1] : ' ';
+        if (at(i + 1) == 'x' && !is_digit(prev) && prev != '.' && prev != '{') add("a coefficient of 1");
+        break;
+      }
+      case '0':
+        if (i >= 2 && t[i - 1] == ' ' && (t[i - 2] == '+' || t[i - 2] == '-') && !is_digit(at(i + 1)) && at(i + 1) != '.')
+          add("a term of 0");
+        break;
+      default: break;
+    }
   }
-  if (depth != 0) out.push_back("unbalanced braces");
+  if (dollars % 2) out.push_back("unbalanced $ delimiters");
+  if (depth != 0 || brace_error) out.push_back("unbalanced braces");
   return out;
 }
 
@@ -106,17 +126,32 @@ std::vector<std::string> verify_item(const Item& it, size_t expected_choices) {
     if (expected_choices) need(n == expected_choices, "expected " + std::to_string(expected_choices) + " options");
     else need(n >= 2 && n <= 6, "needs 2 to 6 options");
     int strict = 0, loose = 0, scoring = 0;
+    const std::string key_trim = trim(it.correct_answer), key_strict = normalize_answer(it.correct_answer),
+                      key_loose = normalize_answer_loose(it.correct_answer), key_scoring = scoring_normalize(key_trim);
+    std::vector<std::string> looses;
+    looses.reserve(n);
     for (size_t i = 0; i < n; ++i) {
       const std::string& o = it.options[i];
-      std::string label = "option " + std::to_string(i + 1);
-      need(!trim(o).empty(), label + " is empty");
+      const std::string label = "option " + std::to_string(i + 1);
+      const std::string o_trim = trim(o);
+      need(!o_trim.empty(), label + " is empty");
       need(strip_choice_prefix(o) == o, label + " would lose text to the pages' prefix stripping");
       need(!choice_letter(o).has_value(), label + " reads as a lettered choice");
-      strict += answers_match(o, it.correct_answer);
-      loose += loose_answers_match(o, it.correct_answer);
-      scoring += scoring_match(o, it.correct_answer, it.options);
+      strict += normalize_answer(o) == key_strict || o_trim == key_trim;
+      looses.push_back(normalize_answer_loose(o));
+      loose += looses.back() == key_loose;
+      // The scoring match with the choice's own text as the chosen answer.
+      if (!o_trim.empty() && !key_trim.empty()) {
+        bool hit = scoring_normalize(o_trim) == key_scoring;
+        std::string lc = lower(o_trim);
+        if (!hit && lc.size() == 1 && lc[0] >= 'a' && lc[0] <= 'd') {
+          size_t pos = static_cast<size_t>(lc[0] - 'a');
+          hit = pos < n && scoring_normalize(it.options[pos]) == key_scoring;
+        }
+        scoring += hit;
+      }
       for (size_t j = 0; j < i; ++j)
-        if (normalize_answer_loose(o) == normalize_answer_loose(it.options[j]))
+        if (looses[i] == looses[j])
           err.push_back("options " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " read the same");
     }
     need(strict == 1, std::to_string(strict) + " options match the key (need exactly 1)");
