@@ -220,7 +220,8 @@ LoadReport write_items(sqlite3* db, const std::vector<Item>& items, Transaction 
   }
   sql += ") VALUES (" + vals + ") ON CONFLICT(id) DO UPDATE SET " + upd;
 
-  if (own && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // Inside the caller's transaction a savepoint keeps a failed write from leaving half a file.
+  if (sqlite3_exec(db, own ? "BEGIN IMMEDIATE" : "SAVEPOINT bank_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
     rep.errors.push_back({0, "cannot start a transaction: " + sqlite_error(db)});
     return rep;
   }
@@ -271,11 +272,11 @@ LoadReport write_items(sqlite3* db, const std::vector<Item>& items, Transaction 
   }
   if (!ok) {
     if (rep.errors.empty()) rep.errors.push_back({0, "cannot prepare the insert: " + sqlite_error(db)});
-    if (own) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, own ? "ROLLBACK" : "ROLLBACK TO bank_write; RELEASE bank_write", nullptr, nullptr, nullptr);
     rep.inserted = rep.updated = 0;
     return rep;
   }
-  if (own && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (sqlite3_exec(db, own ? "COMMIT" : "RELEASE bank_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
     rep.errors.push_back({0, "cannot commit: " + sqlite_error(db)});
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     rep.inserted = rep.updated = 0;
@@ -325,5 +326,18 @@ const std::vector<Item>& seed_bank() {
 }
 
 LoadReport fill_seed_bank(sqlite3* db, Transaction tx) { return write_items(db, seed_bank(), tx); }
+
+std::string describe(const LoadReport& r, const std::string& source) {
+  std::string out;
+  if (r.applied)
+    out = source + ": " + std::to_string(r.inserted) + " questions added, " + std::to_string(r.updated) + " updated";
+  else
+    out = source + ": nothing imported";
+  if (!r.errors.empty()) out += r.applied ? "; rejected rows skipped:" : "; fix these rows (or pass --skip-bad-rows):";
+  out += "\n";
+  for (const auto& e : r.errors)
+    out += (e.line ? "  line " + std::to_string(e.line) + ": " : "  ") + e.reason + "\n";
+  return out;
+}
 
 }  // namespace tarvelon::bank

@@ -31,8 +31,8 @@ ParseResult parse_jsonl(std::string_view text);
 std::string to_jsonl(const Item& item);
 
 // own: the call runs its own BEGIN IMMEDIATE..COMMIT. caller: the caller holds a write
-// transaction (the store's write()); on failure nothing is rolled back here, the report's
-// errors say why, and the caller must abandon its transaction.
+// transaction (the store's write()) and the call works inside a savepoint of it. Either way a
+// failed write leaves nothing behind and the report says why.
 enum class Transaction { own, caller };
 
 struct LoadReport {
@@ -59,6 +59,9 @@ LoadReport import_file(sqlite3* db, const std::string& path, bool skip_bad_rows,
 const std::vector<Item>& seed_bank();
 // Writes seed_bank() (upsert, so it is safe on every start and leaves imported rows alone).
 LoadReport fill_seed_bank(sqlite3* db, Transaction tx = Transaction::own);
+
+// The outcome for a person: counts, then one line per rejected row ("  line 7: ...").
+std::string describe(const LoadReport& report, const std::string& source);
 
 // Items generated per template in the seed bank.
 inline constexpr size_t kSeedPerTemplate = 12;

@@ -179,6 +179,22 @@ TEST(Loader, SeedBankFillsIdenticallyAndKeepsImportedRows) {
   EXPECT_EQ(db.text("SELECT params FROM sat_question_bank WHERE template_id = '" + tid + "' AND params = '" + rebuilt->params + "'"), rebuilt->params);
 }
 
+TEST(Loader, InsideACallersTransactionAFailedWriteLeavesNothing) {
+  Db db(kTextIdSchema);
+  sqlite3_exec(db.h, "CREATE TRIGGER no_acts BEFORE INSERT ON sat_question_bank WHEN NEW.exam = 'ACT' "
+                     "BEGIN SELECT RAISE(ABORT, 'ACT rows refused'); END;", nullptr, nullptr, nullptr);
+  sqlite3_exec(db.h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  LoadReport r = import_jsonl(db.h, kGood, false, Transaction::caller);
+  EXPECT_FALSE(r.applied);
+  EXPECT_NE(describe(r, "mine.jsonl").find("ACT rows refused"), std::string::npos);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM sat_question_bank"), 0);  // the SAT row before it is gone too
+  sqlite3_exec(db.h, "COMMIT", nullptr, nullptr, nullptr);
+  EXPECT_EQ(db.scalar("SELECT count(*) FROM sat_question_bank"), 0);
+
+  LoadReport bad = import_jsonl(db.h, kGood + "{oops\n", false);
+  EXPECT_EQ(describe(bad, "mine.jsonl"), "mine.jsonl: nothing imported; fix these rows (or pass --skip-bad-rows):\n  line 5: not valid JSON\n");
+}
+
 TEST(Loader, IntegerIdTablesGetStableNumericIds) {
   Db db(kIntIdSchema);
   LoadReport r = import_jsonl(db.h, kGood, false);
