@@ -56,8 +56,10 @@ std::string choice_reason(const QuestionFacts& q, size_t i) {
                         ? letter_of(q.correct) + " (" + q.options[q.correct] + ")"
                         : "the key";
   if (right) return q.rationale.empty() ? "It is the answer the question asks for." : text::first_sentences(q.rationale, 2);
-  return "It does not follow from the question: the worked solution leads to " + key + " instead." +
-         (q.rationale.empty() ? "" : " " + text::first_sentences(q.rationale, 1));
+  std::string lead = lower_ascii(text::trim(i < q.options.size() ? q.options[i] : "")) == "no change"
+                         ? "The original wording has a problem that one of the revisions fixes."
+                         : "This choice does not fit what the question asks.";
+  return lead + (q.rationale.empty() ? "" : " " + text::first_sentences(q.rationale, 1)) + " The answer is " + key + ".";
 }
 
 std::string domain_tip(const std::string& domain) {

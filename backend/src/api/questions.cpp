@@ -248,14 +248,15 @@ std::optional<QuestionRow> Bank::by_id(const std::string& id) {
   return v.front();
 }
 
-std::optional<QuestionRow> Bank::by_text(const std::string& text) {
-  if (text.empty()) return std::nullopt;
+std::vector<QuestionRow> Bank::by_text(const std::string& text, size_t limit) {
+  if (text.empty()) return {};
   std::string cols = columns();
-  return st_.read([&](store::Db& db) -> std::optional<QuestionRow> {
-    auto q = db.prepare("SELECT " + cols + " FROM sat_question_bank WHERE question_text = ? LIMIT 1");
-    q.bind(1, text);
-    if (!q.step()) return std::nullopt;
-    return read_row(q);
+  return st_.read([&](store::Db& db) {
+    auto q = db.prepare("SELECT " + cols + " FROM sat_question_bank WHERE question_text = ? LIMIT ?");
+    q.bind(1, text).bind(2, static_cast<std::int64_t>(limit));
+    std::vector<QuestionRow> out;
+    while (q.step()) out.push_back(read_row(q));
+    return out;
   });
 }
 

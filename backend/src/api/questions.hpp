@@ -52,8 +52,10 @@ class Bank {
   // Rows by id (missing ids are skipped).
   std::vector<QuestionRow> by_ids(const std::vector<std::string>& ids);
   std::optional<QuestionRow> by_id(const std::string& id);
-  // The bank row whose stem is exactly this text (the pages send the stem as stored).
-  std::optional<QuestionRow> by_text(const std::string& question_text);
+  // Bank rows whose stem is exactly this text (the pages send the stem as stored); several
+  // items can share a stem ("Which choice completes the text…"), so callers tell them apart
+  // by their choices.
+  std::vector<QuestionRow> by_text(const std::string& question_text, size_t limit = 200);
 
  private:
   bool has_choice_why();

@@ -405,11 +405,25 @@ class Api {
     std::vector<std::string> options;
   };
 
-  // The bank row a page's question came from: by id when given, else by its stem.
-  std::optional<QuestionRow> find_row(const std::string& id, const std::string& question) {
+  // The bank row a page's question came from: by id when given, else by its stem and, when
+  // several items share the stem, by its choices.
+  std::optional<QuestionRow> find_row(const std::string& id, const std::string& question,
+                                      const std::vector<std::string>& options = {}) {
     if (!id.empty())
       if (auto r = bank_.by_id(id)) return r;
-    return bank_.by_text(question);
+    auto rows = bank_.by_text(question);
+    if (rows.empty()) return std::nullopt;
+    if (rows.size() == 1 && options.empty()) return rows.front();
+    for (auto& r : rows) {
+      if (r.options.size() != options.size()) continue;
+      bool same = true;
+      for (size_t i = 0; i < options.size() && same; ++i)
+        same = rules::strip_choice_prefix(r.options[i]) == rules::strip_choice_prefix(options[i]) ||
+               rules::answers_match(r.options[i], options[i]);
+      if (same) return r;
+    }
+    if (rows.size() == 1) return rows.front();
+    return std::nullopt;
   }
 
   ai::QuestionFacts facts_from_item(const tarvelon::bank::Item& it) {
@@ -477,7 +491,7 @@ class Api {
                               int correct_hint, const std::string& exam, const std::string& domain,
                               const std::string& difficulty) {
     std::optional<ai::QuestionFacts> known;
-    if (auto row = find_row(id, question)) known = facts_from_row(*row);
+    if (auto row = find_row(id, question, options)) known = facts_from_row(*row);
     else known = recent_.get(question);
     if (!known) {
       ai::QuestionFacts f;
@@ -507,7 +521,7 @@ class Api {
 
   // A generated variant, or the tutor's when the item has no template.
   void make_variant(const VariantRequest& vr, bool key_as_text, httplib::Response& res) {
-    auto row = find_row(vr.id, vr.question);
+    auto row = find_row(vr.id, vr.question, vr.options);
     if (row && !row->template_id.empty()) {
       if (auto it = tarvelon::bank::make_variant(row->template_id, row->question_text, random_seed())) {
         ai::QuestionFacts f = facts_from_item(*it);
@@ -789,6 +803,7 @@ class Api {
 }  // namespace
 
 http::RouteModule module(store::Store& st, const http::Settings& settings, const auth::Gate& gate, Options opts) {
+  if (sodium_init() < 0) throw std::runtime_error("libsodium init failed");
   std::shared_ptr<ai::Tutor> tutor = opts.tutor ? opts.tutor : std::shared_ptr<ai::Tutor>(ai::make_tutor_from_env());
   auto api = std::make_shared<Api>(st, settings, gate, tutor);
   return [api](httplib::Server& s) { api->routes(s, api); };
