@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "api/api.hpp"
 #include "auth/gate.hpp"
 #include "auth/service.hpp"
 #include "http/server.hpp"
@@ -32,6 +33,7 @@ int main() {
     http::Server server(settings);
     server.add_module([&](httplib::Server& s) { auth::register_routes(s, auth_service, gate); });
     server.add_module([&](httplib::Server& s) { rest::register_routes(s, rest_handler); });
+    server.add_module(api::module(store, settings, gate));
     running = &server;
 
     if (!server.run()) {
