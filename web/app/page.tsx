@@ -1,4 +1,3 @@
-import Link from "next/link";
 import { SiteHeader } from "@/shell/SiteHeader";
 import { routeMetadata } from "@/site/routes";
 
@@ -11,7 +10,7 @@ export default function HomePage() {
       <main className="tz-page">
         <h1>Study smarter for the Digital SAT and the ACT</h1>
         <p>Adaptive full-length practice tests, targeted practice by domain, and a tutor that explains every choice.</p>
-        <p><Link href="/app">Open app</Link></p>
+        <p><a href="/app">Open app</a></p>
       </main>
     </>
   );

@@ -1,10 +1,9 @@
 import "@/text/math-styles";
-import { ComingSoon } from "@/shell/ComingSoon";
-import { route, routeMetadata } from "@/site/routes";
+import { MainAppRoot } from "@/main-app/account/MainAppRoot";
+import { routeMetadata } from "@/site/routes";
 
-const PATH = "/app";
-export const metadata = routeMetadata(PATH);
+export const metadata = routeMetadata("/app");
 
 export default function Page() {
-  return <ComingSoon heading={route(PATH).heading} summary={route(PATH).description} />;
+  return <MainAppRoot />;
 }

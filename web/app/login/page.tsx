@@ -1,9 +1,8 @@
-import { ComingSoon } from "@/shell/ComingSoon";
-import { route, routeMetadata } from "@/site/routes";
+import { LoginPage } from "@/main-app/account/LoginPage";
+import { routeMetadata } from "@/site/routes";
 
-const PATH = "/login";
-export const metadata = routeMetadata(PATH);
+export const metadata = routeMetadata("/login");
 
 export default function Page() {
-  return <ComingSoon heading={route(PATH).heading} summary={route(PATH).description} />;
+  return <LoginPage />;
 }

@@ -229,7 +229,7 @@ export function createServiceApi(origin: string = settings.serviceOrigin, fetchI
     /** POST /api/account/delete: a non-success status carries the service's error text. */
     async accountDelete(accessToken: string) {
       const r = await call("POST", "/api/account/delete", { headers: { Authorization: `Bearer ${accessToken}` } });
-      return map(r, (j, status) => ({ deleted: status >= 200 && status < 300, error: status >= 300 ? text(j.error) ?? `status ${status}` : undefined }));
+      return map(r, (j, status) => ({ deleted: status >= 200 && status < 300, error: status >= 300 ? text(j.error) ?? "Failed to delete account" : undefined }));
     },
 
     /** GET /api/admin/director-stats: a non-success status means a wrong password. */

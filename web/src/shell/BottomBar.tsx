@@ -1,6 +1,5 @@
 "use client";
 import { BookOpen, House, LayoutDashboard, Trophy, User, type LucideIcon } from "lucide-react";
-import Link from "next/link";
 import { usePathname } from "next/navigation";
 import { BOTTOM_ITEMS, bottomItemActive } from "./nav";
 
@@ -20,11 +19,11 @@ export function BottomBar() {
         const active = bottomItemActive(path, item.href);
         const Drawn = ICON[item.icon];
         return (
-          <Link key={item.label} href={item.href} className={`tz-bottom-item${active ? " is-active" : ""}`} aria-current={active ? "page" : undefined}>
+          <a key={item.label} href={item.href} className={`tz-bottom-item${active ? " is-active" : ""}`} aria-current={active ? "page" : undefined}>
             <Drawn size={22} strokeWidth={active ? 2.2 : 1.75} aria-hidden="true" />
             {active && <span className="tz-bottom-dot" aria-hidden="true" />}
             <span>{item.label}</span>
-          </Link>
+          </a>
         );
       })}
     </nav>

@@ -1,4 +1,3 @@
-import Link from "next/link";
 import { SiteHeader } from "./SiteHeader";
 
 /** An honest placeholder for a route whose page has not been built yet. */
@@ -12,9 +11,9 @@ export function ComingSoon({ heading, summary }: { heading: string; summary: str
         <p className="lead">{summary}</p>
         <p className="body-sm">This page is not available in this build yet.</p>
         <p>
-          <Link href="/" className="tz-btn tz-secondary tz-coming-back">
+          <a href="/" className="tz-btn tz-secondary tz-coming-back">
             Back to Home
-          </Link>
+          </a>
         </p>
       </main>
     </>

@@ -1,5 +1,4 @@
 "use client";
-import Link from "next/link";
 import { useEffect, useState } from "react";
 
 export function NotFoundPage() {
@@ -22,17 +21,17 @@ export function NotFoundPage() {
           The page you&apos;re looking for doesn&apos;t exist, was moved, or is still being engineered. But your journey to a better SAT score doesn&apos;t have to stop here.
         </p>
         <div className="tz-404-buttons">
-          <Link href="/" className="tz-btn tz-primary tz-404-btn">
+          <a href="/" className="tz-btn tz-primary tz-404-btn">
             Back to Home
-          </Link>
-          <Link href="/dashboard" className="tz-btn tz-404-btn tz-404-btn-ghost">
+          </a>
+          <a href="/dashboard" className="tz-btn tz-404-btn tz-404-btn-ghost">
             My Dashboard
-          </Link>
+          </a>
         </div>
         <nav className="tz-404-links" aria-label="Popular pages">
-          <Link href="/exam-select">Take a Test</Link>
-          <Link href="/features">Features</Link>
-          <Link href="/about">About</Link>
+          <a href="/exam-select">Take a Test</a>
+          <a href="/features">Features</a>
+          <a href="/about">About</a>
         </nav>
         <p className="tz-404-footer">Error 404 — page not found</p>
       </div>

@@ -1,6 +1,5 @@
 "use client";
 import { ArrowRight, LogOut, Menu, X } from "lucide-react";
-import Link from "next/link";
 import { usePathname } from "next/navigation";
 import { useEffect, useState } from "react";
 import { Logo } from "@/ui/Logo";
@@ -40,33 +39,33 @@ export function SiteHeader() {
   return (
     <header className="tz-site-header">
       <div className="tz-site-header-row">
-        <Link href="/" aria-label="Tarvelon home" className="tz-brand">
+        <a href="/" aria-label="Tarvelon home" className="tz-brand">
           <Logo height={30} />
-        </Link>
+        </a>
         <nav className="tz-nav-desktop" aria-label="Site">
           {HEADER_ITEMS.map((item) => (
-            <Link key={item.label} href={item.href} className={`tz-nav-link${section === item.section ? " is-active" : ""}`} aria-current={section === item.section ? "page" : undefined}>
+            <a key={item.label} href={item.href} className={`tz-nav-link${section === item.section ? " is-active" : ""}`} aria-current={section === item.section ? "page" : undefined}>
               {item.label}
-            </Link>
+            </a>
           ))}
         </nav>
         <div className="tz-header-right">
           {viewer.signedIn ? (
             <>
-              <Link href="/exam-select" className="tz-btn tz-ghost tz-header-cta tz-hide-sm">
+              <a href="/exam-select" className="tz-btn tz-ghost tz-header-cta tz-hide-sm">
                 Start a Test <ArrowRight size={16} aria-hidden="true" />
-              </Link>
-              <Link href="/dashboard" className="tz-btn tz-dark tz-header-dark tz-hide-sm">
+              </a>
+              <a href="/dashboard" className="tz-btn tz-dark tz-header-dark tz-hide-sm">
                 Dashboard
-              </Link>
+              </a>
               <button type="button" className="tz-btn tz-ghost tz-header-icon tz-hide-sm" title="Sign out" aria-label="Sign out" onClick={signOut}>
                 <LogOut size={18} aria-hidden="true" />
               </button>
             </>
           ) : (
-            <Link href="/exam-select" className="tz-btn tz-primary tz-header-primary tz-hide-sm">
+            <a href="/exam-select" className="tz-btn tz-primary tz-header-primary tz-hide-sm">
               Start free test <ArrowRight size={16} aria-hidden="true" />
-            </Link>
+            </a>
           )}
           <button type="button" className="tz-nav-burger tz-header-icon" aria-label="Toggle menu" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
             {open ? <X size={22} aria-hidden="true" /> : <Menu size={22} aria-hidden="true" />}
@@ -76,14 +75,14 @@ export function SiteHeader() {
       {open && (
         <nav className="tz-nav-mobile" aria-label="Site menu">
           {HEADER_ITEMS.map((item) => (
-            <Link key={item.label} href={item.href} className={`tz-mobile-link${section === item.section ? " is-active" : ""}`}>
+            <a key={item.label} href={item.href} className={`tz-mobile-link${section === item.section ? " is-active" : ""}`}>
               {item.label}
-            </Link>
+            </a>
           ))}
           <a href="/blog" className="tz-mobile-link">Blog</a>
-          <Link href="/exam-select" className="tz-btn tz-primary tz-mobile-cta">
+          <a href="/exam-select" className="tz-btn tz-primary tz-mobile-cta">
             Start a Test →
-          </Link>
+          </a>
           {viewer.signedIn && (
             <button type="button" className="tz-mobile-link tz-mobile-signout" onClick={signOut}>
               Sign out

@@ -1,4 +1,6 @@
 // Pure navigation rules of the shell: header section, bottom bar, sign-in redirect guard.
+// Site links are plain anchors written without a trailing slash; the asset service resolves
+// both spellings, and a full page load keeps every page's own state simple.
 
 /** Paths arrive with a trailing slash from the export; rules compare them without it. */
 export function normalizePath(path: string): string {
