@@ -28,6 +28,12 @@ export interface ExplainOption {
   why: string;
 }
 
+export interface ExplainReply {
+  overall: string;
+  options?: ExplainOption[];
+  error?: string;
+}
+
 export interface Insights {
   hasData: boolean;
   totalSessions: number;
@@ -169,7 +175,7 @@ export function createServiceApi(origin: string = settings.serviceOrigin, fetchI
     },
 
     async explain(body: { questionText: string; options: string[]; correctIndex: number; domain: string; difficulty: string; exam: string }) {
-      return map(await call("POST", "/api/explain", { body }), (j) => ({
+      return map(await call("POST", "/api/explain", { body }), (j): ExplainReply => ({
         overall: text(j.overall) ?? "",
         options: Array.isArray(j.options) ? list<ExplainOption>(j.options) : undefined,
         error: text(j.error),
