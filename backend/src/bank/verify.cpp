@@ -154,11 +154,14 @@ std::vector<std::string> verify_item(const Item& it, size_t expected_choices) {
         if (looses[i] == looses[j])
           err.push_back("options " + std::to_string(j + 1) + " and " + std::to_string(i + 1) + " read the same");
     }
-    need(strict == 1, std::to_string(strict) + " options match the key (need exactly 1)");
-    need(loose == 1, std::to_string(loose) + " options match the key loosely (need exactly 1)");
-    need(scoring == 1, std::to_string(scoring) + " options score against the key (need exactly 1)");
-    need(std::find(it.options.begin(), it.options.end(), it.correct_answer) != it.options.end(),
-         "correct_answer is not the exact text of an option");
+    // One message per problem: the strict rule first, the looser and scoring views only when
+    // they disagree with it.
+    if (strict == 0) err.push_back("no option matches the key");
+    else if (strict > 1) err.push_back(std::to_string(strict) + " options match the key (need exactly 1)");
+    else if (loose != 1) err.push_back(std::to_string(loose) + " options match the key loosely (need exactly 1)");
+    else if (scoring != 1) err.push_back(std::to_string(scoring) + " options score against the key (need exactly 1)");
+    else if (std::find(it.options.begin(), it.options.end(), it.correct_answer) == it.options.end())
+      err.push_back("correct_answer is not the exact text of an option");
     need(it.choice_why.empty() || it.choice_why.size() == n, "choice_why needs one line per option");
   }
   for (const std::string* t : {&it.question_text, &it.rationale, &it.correct_answer})

@@ -95,7 +95,7 @@ TEST(Loader, RejectsBadRowsWithLineNumbersAndReasons) {
       {R"({"exam":"SAT","domain":"Algebra & Geometry","difficulty":"Easy","question_text":"Q?","options":["1","2"],"correct_answer":"1"})", "unknown SAT domain"},
       {R"({"exam":"SAT","domain":"Algebra","difficulty":"Tricky","question_text":"Q?","options":["1","2"],"correct_answer":"1"})", "difficulty must be"},
       {R"({"exam":"SAT","domain":"Algebra","difficulty":"Easy","question_text":"Q?","options":["1","$1$"],"correct_answer":"1"})", "options match the key"},
-      {R"({"exam":"SAT","domain":"Algebra","difficulty":"Easy","question_text":"Q?","options":["1","2"],"correct_answer":"3"})", "0 options match the key"},
+      {R"({"exam":"SAT","domain":"Algebra","difficulty":"Easy","question_text":"Q?","options":["1","2"],"correct_answer":"3"})", "no option matches the key"},
       {R"({"exam":"SAT","domain":"Algebra","difficulty":"Easy","question_text":"Q?","options":["e-mail","2"],"correct_answer":"2"})", "prefix stripping"},
       {R"({"exam":"ACT","module":"Reading","domain":"Algebra","difficulty":"Easy","question_text":"Q?","options":["1","2"],"correct_answer":"1"})", "unknown ACT domain"},
       {R"({"exam":"ACT","module":"Reading","domain":"Production of Writing","difficulty":"Easy","question_text":"Q?","options":["1","2"],"correct_answer":"1"})", "module must be \"English\""},
