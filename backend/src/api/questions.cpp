@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace api {
 
@@ -163,8 +164,15 @@ QuestionRow Bank::read_row(store::Stmt& q) {
   return r;
 }
 
-std::vector<QuestionRow> Bank::sample(const Filter& f, size_t count) {
-  if (count == 0) return {};
+std::shared_ptr<const std::vector<std::string>> Bank::matching_ids(const Filter& f) {
+  json key = {f.exam, f.modules, f.domains, f.difficulty, f.words};
+  std::string k = key.dump();
+  auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard<std::mutex> g(ids_mu_);
+    auto it = ids_cache_.find(k);
+    if (it != ids_cache_.end() && now - it->second.first < std::chrono::seconds(2)) return it->second.second;
+  }
   std::string where = " WHERE 1";
   std::vector<std::string> binds;
   if (!f.exam.empty()) {
@@ -192,25 +200,49 @@ std::vector<QuestionRow> Bank::sample(const Filter& f, size_t count) {
     binds.push_back(pat);
     binds.push_back(pat);
   }
-  std::vector<std::string> ids = st_.read([&](store::Db& db) {
+  auto ids = std::make_shared<std::vector<std::string>>(st_.read([&](store::Db& db) {
     auto q = db.prepare("SELECT id FROM sat_question_bank" + where);
     for (size_t i = 0; i < binds.size(); ++i) q.bind(static_cast<int>(i) + 1, binds[i]);
     std::vector<std::string> v;
-    while (q.step()) {
-      std::string id = q.text(0);
-      if (!f.exclude.count(id)) v.push_back(std::move(id));
-    }
+    while (q.step()) v.push_back(q.text(0));
     return v;
-  });
-  // partial Fisher-Yates: the first k entries become a uniform sample without repeats
-  size_t k = std::min(count, ids.size());
+  }));
+  std::lock_guard<std::mutex> g(ids_mu_);
+  if (ids_cache_.size() > 512) ids_cache_.clear();
+  ids_cache_[k] = {now, ids};
+  return ids;
+}
+
+std::vector<QuestionRow> Bank::sample(const Filter& f, size_t count) {
+  if (count == 0) return {};
+  auto ids = matching_ids(f);
+  const size_t n = ids->size();
   auto& g = rng();
-  for (size_t i = 0; i < k; ++i) {
-    std::uniform_int_distribution<size_t> d(i, ids.size() - 1);
-    std::swap(ids[i], ids[d(g)]);
+  std::vector<std::string> picked;
+  if (n > 0 && f.exclude.size() < n / 2) {
+    // draw positions at random, skipping repeats and exclusions
+    std::uniform_int_distribution<size_t> d(0, n - 1);
+    std::unordered_set<size_t> seen;
+    for (size_t tries = 0; picked.size() < count && seen.size() < n && tries < 20 * count + 64; ++tries) {
+      size_t i = d(g);
+      if (!seen.insert(i).second || f.exclude.count((*ids)[i])) continue;
+      picked.push_back((*ids)[i]);
+    }
   }
-  ids.resize(k);
-  return by_ids(ids);
+  if (picked.size() < count) {
+    // few left after exclusions: take them all in random order
+    std::vector<std::string> left;
+    for (const auto& id : *ids)
+      if (!f.exclude.count(id)) left.push_back(id);
+    size_t k = std::min(count, left.size());
+    for (size_t i = 0; i < k; ++i) {
+      std::uniform_int_distribution<size_t> d(i, left.size() - 1);
+      std::swap(left[i], left[d(g)]);
+    }
+    left.resize(k);
+    picked = std::move(left);
+  }
+  return by_ids(picked);
 }
 
 std::vector<QuestionRow> Bank::by_ids(const std::vector<std::string>& ids) {

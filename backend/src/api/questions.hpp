@@ -3,6 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -59,10 +63,17 @@ class Bank {
 
  private:
   bool has_choice_why();
+  // Ids matching the filter (exclusions aside), shared for a short while: the bank only
+  // changes on import, and a sample otherwise rescans thousands of rows per request.
+  std::shared_ptr<const std::vector<std::string>> matching_ids(const Filter& f);
   std::string columns();
   QuestionRow read_row(store::Stmt& q);
   store::Store& st_;
   std::atomic<int> why_col_{-1};  // -1 unknown, 0 no, 1 yes
+  std::mutex ids_mu_;
+  std::unordered_map<std::string, std::pair<std::chrono::steady_clock::time_point,
+                                            std::shared_ptr<const std::vector<std::string>>>>
+      ids_cache_;
 };
 
 // A per-thread random source seeded from the OS.
