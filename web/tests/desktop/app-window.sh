@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 bin=${1:-$root/build/bin}
-artifacts=${2:-$root/web/test-results/desktop}
+artifacts=${2:-$root/build/artifacts/desktop}
 probe="$bin/tarvelon-window-probe"
 [ -x "$probe" ] || { echo "app-window: $probe is missing (make build)"; exit 1; }
 mkdir -p "$artifacts"
@@ -55,9 +55,15 @@ for _ in $(seq 150); do
 done
 [ -n "$win" ] || { cat "$work/probe1.log"; fail "no window"; }
 grep -q '^result opening /app' "$work/probe1.log" || { cat "$work/probe1.log"; fail "home page has no Open app link to /app"; }
-# the frame check and the navigation run in the page; give them time, then draw the window
-sleep 12
-import -window "$win" "$artifacts/app-sign-in.png"
+# the frame check and the navigation run in the page: draw the window until it leaves the home page
+sleep 1
+import -window "$win" "$work/home.png"
+for _ in $(seq 40); do
+  sleep 1
+  import -window "$win" "$artifacts/app-sign-in.png"
+  diff=$(compare -metric AE "$work/home.png" "$artifacts/app-sign-in.png" null: 2>&1 || true)
+  [ "${diff%% *}" != 0 ] && { sleep 2; import -window "$win" "$artifacts/app-sign-in.png"; break; }
+done
 "$bin/xclose" "$win" 2>/dev/null || kill "$host"
 wait "$host" 2>/dev/null || true
 host=""

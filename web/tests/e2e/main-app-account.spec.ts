@@ -1,0 +1,206 @@
+import { expect, test, type Page } from "@playwright/test";
+
+// The main app's account road against the real backend (scripts/e2e starts one on a fresh folder).
+const BACKEND = process.env.TARVELON_E2E_BACKEND;
+test.skip(!BACKEND, "needs tarvelon-backend (scripts/e2e starts it)");
+
+const PASSWORD = "study-hard-42";
+const uniqueEmail = (tag: string) => `${tag}.${Date.now()}.${Math.random().toString(36).slice(2, 7)}@example.test`;
+
+const signInHeading = (page: Page) => page.getByRole("heading", { name: "Sign in to Tarvelon." });
+const topTitle = (page: Page, name: string) => page.locator(".tz-topbar-title h1", { hasText: name });
+
+async function signUpInApp(page: Page, email: string, name = "Ada Park") {
+  await expect(signInHeading(page)).toBeVisible();
+  await page.getByRole("button", { name: "Create one" }).click();
+  await expect(page.getByRole("heading", { name: "Let's build your blueprint." })).toBeVisible();
+  await page.getByLabel("Full name").fill(name);
+  await page.getByLabel("Email").fill(email);
+  await page.getByLabel("Password").fill(PASSWORD);
+  await page.getByRole("button", { name: "Create account", exact: true }).click();
+}
+
+async function finishWizard(page: Page, exam: "Digital SAT" | "ACT" = "Digital SAT") {
+  await expect(page.getByText("Which exam are you preparing for?")).toBeVisible();
+  if (exam !== "Digital SAT") await page.getByRole("radio", { name: new RegExp(`^${exam}`) }).click();
+  await page.getByRole("button", { name: "MIT" }).click();
+  await page.getByRole("button", { name: "Create account & run diagnostic" }).click();
+  await expect(topTitle(page, "Dashboard")).toBeVisible();
+}
+
+async function newStudent(page: Page, tag: string, exam: "Digital SAT" | "ACT" = "Digital SAT") {
+  const email = uniqueEmail(tag);
+  await page.goto("/app");
+  await signUpInApp(page, email);
+  await finishWizard(page, exam);
+  return email;
+}
+
+async function signInInApp(page: Page, email: string, password = PASSWORD) {
+  await expect(signInHeading(page)).toBeVisible();
+  await page.getByLabel("Email").fill(email);
+  await page.getByLabel("Password").fill(password);
+  await page.getByRole("button", { name: "Sign in", exact: true }).click();
+}
+
+test.describe("main app account", () => {
+  test("Open app → sign up → wizard → shell; reload keeps the session; sign out and back in", async ({ page }) => {
+    await page.goto("/");
+    const started = Date.now();
+    await page.getByRole("link", { name: "Open app" }).first().click();
+    await expect(signInHeading(page)).toBeVisible();
+    test.info().annotations.push({ type: "Open app → sign-in view (ms)", description: String(Date.now() - started) });
+
+    const email = uniqueEmail("road");
+    await signUpInApp(page, email, "Ada Park");
+    // the wizard is pre-filled from the account
+    await expect(page.getByLabel("Full name")).toHaveValue("Ada Park");
+    await expect(page.getByLabel("Email")).toHaveValue(email);
+    await page.getByRole("radio", { name: /^ACT/ }).click();
+    await expect(page.getByText("Target ACT score")).toBeVisible();
+    await expect(page.getByRole("slider", { name: "Target ACT score" })).toHaveValue("34");
+    await finishWizard(page, "ACT");
+    await expect(page.getByText("Welcome, Ada — take your Blueprint to begin.")).toBeVisible();
+    await expect(page.locator(".tz-exam-switch").getByRole("radio", { name: "ACT" })).toHaveAttribute("aria-checked", "true");
+
+    await page.reload();
+    await expect(topTitle(page, "Dashboard")).toBeVisible();
+    await expect(page.getByText("Which exam are you preparing for?")).toHaveCount(0);
+    await expect(page.locator(".tz-exam-switch").getByRole("radio", { name: "ACT" })).toHaveAttribute("aria-checked", "true");
+    await expect(page.locator(".tz-side-profile")).toContainText(email);
+
+    await page.locator(".tz-sidebar").getByRole("button", { name: "Sign out" }).click();
+    await expect(signInHeading(page)).toBeVisible();
+    await page.reload();
+    await expect(signInHeading(page)).toBeVisible();
+
+    await signInInApp(page, email);
+    await expect(topTitle(page, "Dashboard")).toBeVisible();
+  });
+
+  test("sign-up with a taken address: right password signs in, wrong one says the address exists", async ({ page }) => {
+    const email = await newStudent(page, "taken");
+    await page.locator(".tz-sidebar").getByRole("button", { name: "Sign out" }).click();
+    await signUpInApp(page, email);
+    await expect(topTitle(page, "Dashboard")).toBeVisible();
+    await page.locator(".tz-sidebar").getByRole("button", { name: "Sign out" }).click();
+
+    await page.getByRole("button", { name: "Create one" }).click();
+    await page.getByLabel("Full name").fill("Someone Else");
+    await page.getByLabel("Email").fill(email);
+    await page.getByLabel("Password").fill("not-the-password");
+    await page.getByRole("button", { name: "Create account", exact: true }).click();
+    await expect(page.getByRole("alert")).toHaveText("That email already has an account — check your password.");
+  });
+
+  test("settings: edits on two sections are saved whole and come back after a reload", async ({ page }) => {
+    await newStudent(page, "settings");
+    await page.locator(".tz-sidebar").getByRole("button", { name: "Settings", exact: true }).click();
+    await expect(topTitle(page, "Settings")).toBeVisible();
+    await page.getByLabel("Full name").fill("Grace Hopper");
+    await page.getByLabel("Current school").fill("Lincoln High");
+
+    await page.getByRole("button", { name: "Goals & Target" }).click();
+    const target = page.getByRole("slider", { name: "Target SAT score" });
+    await expect(target).toHaveValue("1550");
+    await target.focus();
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.press("ArrowLeft");
+    await expect(target).toHaveValue("1530");
+    await page.getByRole("button", { name: "Geometry", exact: true }).click();
+    await expect(page.getByText("Priority domains · 1 selected")).toBeVisible();
+
+    await page.getByRole("button", { name: "Notifications" }).click();
+    await page.getByRole("switch", { name: "Product news & tips" }).click();
+    await page.getByRole("button", { name: "Save changes" }).last().click();
+    await expect(page.getByText("Saved to your account")).toBeVisible();
+    await expect(page.locator(".tz-side-profile")).toContainText("Grace Hopper");
+
+    await page.reload();
+    await page.locator(".tz-sidebar").getByRole("button", { name: "Settings", exact: true }).click();
+    await expect(page.getByLabel("Full name")).toHaveValue("Grace Hopper");
+    await expect(page.getByLabel("Current school")).toHaveValue("Lincoln High");
+    await page.getByRole("button", { name: "Goals & Target" }).click();
+    await expect(page.getByRole("slider", { name: "Target SAT score" })).toHaveValue("1530");
+    await expect(page.getByText("Priority domains · 1 selected")).toBeVisible();
+    // the ACT keeps its own target
+    await page.getByRole("radiogroup", { name: "Exam" }).getByRole("radio", { name: "ACT" }).click();
+    await expect(page.getByRole("slider", { name: "Target ACT score" })).toHaveValue("34");
+    await page.getByRole("button", { name: "Notifications" }).click();
+    await expect(page.getByRole("switch", { name: "Product news & tips" })).toHaveAttribute("aria-checked", "true");
+  });
+
+  test("account deletion: declining keeps the account, accepting removes it and sign-in then fails", async ({ page }) => {
+    const email = await newStudent(page, "delete");
+    await page.locator(".tz-sidebar").getByRole("button", { name: "Settings", exact: true }).click();
+    await page.getByRole("button", { name: "Security" }).click();
+
+    const dialogs: string[] = [];
+    page.on("dialog", (d) => {
+      dialogs.push(d.message());
+      if (d.type() === "confirm" && dialogs.length === 1) void d.dismiss();
+      else void d.accept();
+    });
+    await page.getByRole("button", { name: "Delete account" }).click();
+    await expect.poll(() => dialogs.length).toBe(1);
+    expect(dialogs[0]).toBe("Permanently delete your account and ALL your data? This cannot be undone.");
+    await expect(topTitle(page, "Settings")).toBeVisible();
+
+    await page.getByRole("button", { name: "Delete account" }).click();
+    await page.waitForURL((u) => u.pathname === "/" || u.pathname === "");
+    expect(dialogs.slice(1)).toEqual([
+      "Permanently delete your account and ALL your data? This cannot be undone.",
+      "Your account and data have been permanently deleted.",
+    ]);
+
+    await page.goto("/app");
+    await signInInApp(page, email);
+    await expect(page.getByRole("alert")).toBeVisible();
+    await expect(signInHeading(page)).toBeVisible();
+  });
+
+  test("a result insert refused for an unknown column is retried without it, with no alert", async ({ page }) => {
+    await newStudent(page, "retry");
+    const bodies: Record<string, unknown>[] = [];
+    await page.route("**/rest/v1/user_test_sessions**", async (route) => {
+      const req = route.request();
+      if (req.method() !== "POST") return route.continue();
+      const body = JSON.parse(req.postData() ?? "{}") as Record<string, unknown>;
+      bodies.push(body);
+      if (bodies.length > 1) return route.continue();
+      // First insert: ask the real backend about a table that lacks the record's columns, with
+      // total_time_seconds first, so its own "Could not find the 'total_time_seconds' column"
+      // reply comes back, as from a backend whose table is older than the app.
+      const { total_time_seconds, ...rest } = body;
+      const reply = await route.fetch({
+        url: req.url().replace("user_test_sessions", "sat_question_bank"),
+        postData: JSON.stringify({ total_time_seconds, ...rest }),
+      });
+      expect(await reply.text()).toContain("find the 'total_time_seconds' column");
+      return route.fulfill({ response: reply });
+    });
+    const alerts: string[] = [];
+    page.on("dialog", (d) => {
+      alerts.push(d.message());
+      void d.dismiss();
+    });
+
+    await page.locator(".tz-sidebar").getByRole("button", { name: "Practice", exact: true }).click();
+    await page.getByRole("radio", { name: "5", exact: true }).click();
+    await page.getByRole("button", { name: "Begin practice" }).click();
+    for (let i = 0; i < 5; i++) {
+      await page.locator('[data-testid="question"] [role="listitem"]').first().click();
+      await page.locator(".ma-session-foot").getByRole("button", { name: i === 4 ? "Finish" : "Next" }).click();
+    }
+    await page.getByRole("button", { name: "Continue" }).click();
+    await expect(topTitle(page, "Score Reports")).toBeVisible();
+    await expect.poll(() => bodies.length).toBe(2);
+    expect(bodies[0]).toHaveProperty("total_time_seconds");
+    expect(bodies[1]).not.toHaveProperty("total_time_seconds");
+    expect(bodies[1]).toHaveProperty("user_id");
+    expect((bodies[1].domain_scores as Record<string, unknown>).__kind).toBe("practice");
+    // the list reloads with the saved row: the reports now have a result
+    await expect(page.getByText("Your latest scored result.")).toBeVisible();
+    expect(alerts).toEqual([]);
+  });
+});
