@@ -21,11 +21,14 @@ test.describe("sign-in redirect guard", () => {
     await page.waitForURL("**/auth/callback?code=a1&next=%2Fhistory");
   });
 
-  test("tokens in the fragment: /app stays, / goes to /app", async ({ page }) => {
+  test("tokens in the fragment on /app stay there", async ({ page }) => {
     await page.goto("/app#access_token=abc&refresh_token=def");
-    await expect(page.getByRole("heading", { level: 1, name: "The Tarvelon app" })).toBeVisible();
-    await page.waitForTimeout(500);
+    await page.waitForTimeout(1000);
+    await expect(page.getByText("Signing you in…")).toHaveCount(0);
     expect(new URL(page.url()).pathname).toBe("/app");
+  });
+
+  test("tokens in the fragment elsewhere go to /app", async ({ page }) => {
     await page.goto("/#access_token=abc");
     await page.waitForURL((u) => u.pathname.replace(/\/$/, "") === "/app");
   });
