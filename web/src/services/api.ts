@@ -34,6 +34,13 @@ export interface ExplainReply {
   error?: string;
 }
 
+// Reply values: a key that may be missing is optional, so callers can build them in tests.
+export interface VariantReply { variant?: Variant; error?: string }
+export interface FetchReply { questions: QuestionRecord[]; error?: string }
+export interface TutorReply { reply?: string; busy: boolean; message?: string }
+export interface SignupReply { existing: boolean; error?: string }
+export interface DeleteReply { deleted: boolean; error?: string }
+
 export interface Insights {
   hasData: boolean;
   totalSessions: number;
@@ -148,18 +155,18 @@ export function createServiceApi(origin: string = settings.serviceOrigin, fetchI
 
     /** GET /api/questions/fetch: a non-success status is a failure carrying the reply text. */
     async questionsFetch(params: [string, string][]) {
-      return map(await call("GET", "/api/questions/fetch", { query: params, checkStatus: true }), (j) => ({
+      return map(await call("GET", "/api/questions/fetch", { query: params, checkStatus: true }), (j): FetchReply => ({
         questions: list<QuestionRecord>(j.questions),
         error: text(j.error),
       }));
     },
 
     async questionDiagram(body: { question_id: string | number; question_text: string }) {
-      return map(await call("POST", "/api/questions/diagram", { body }), (j) => ({ url: text(j.url) || undefined }));
+      return map(await call("POST", "/api/questions/diagram", { body }), (j): { url?: string } => ({ url: text(j.url) || undefined }));
     },
 
     async variant(body: { questionText: string; options: string[]; correctAnswer: number; domain: string; difficulty: string }) {
-      return map(await call("POST", "/api/variant", { body }), (j) => ({ variant: variantOf(j.variant), error: text(j.error) }));
+      return map(await call("POST", "/api/variant", { body }), (j): VariantReply => ({ variant: variantOf(j.variant), error: text(j.error) }));
     },
 
     async quorbel(body: {
@@ -171,7 +178,7 @@ export function createServiceApi(origin: string = settings.serviceOrigin, fetchI
       difficulty: string;
       userId: string | null;
     }) {
-      return map(await call("POST", "/api/quorbel", { body }), (j) => ({ variant: variantOf(j.variant), error: text(j.error) }));
+      return map(await call("POST", "/api/quorbel", { body }), (j): VariantReply => ({ variant: variantOf(j.variant), error: text(j.error) }));
     },
 
     async explain(body: { questionText: string; options: string[]; correctIndex: number; domain: string; difficulty: string; exam: string }) {
@@ -184,7 +191,7 @@ export function createServiceApi(origin: string = settings.serviceOrigin, fetchI
 
     /** POST /api/ivrel: the reply under any of its accepted keys; 429 marks a busy tutor. */
     async ivrel(body: { messages: ChatMessage[]; context: Record<string, unknown> }) {
-      return map(await call("POST", "/api/ivrel", { body }), (j, status) => {
+      return map(await call("POST", "/api/ivrel", { body }), (j, status): TutorReply => {
         const choice = obj(list<unknown>(j.choices)[0]);
         const reply = text(j.reply) ?? text(j.message) ?? text(j.content) ?? text(obj(choice.message).content);
         return { reply: status === 429 ? undefined : reply, busy: status === 429, message: text(j.message) };
@@ -192,15 +199,15 @@ export function createServiceApi(origin: string = settings.serviceOrigin, fetchI
     },
 
     async coach(context: { exam: string; predicted: number; target: number; days: number | null; hours: number; domains: [string, number, string][] }) {
-      return map(await call("POST", "/api/coach", { body: { context } }), (j) => ({ plan: text(j.plan) }));
+      return map(await call("POST", "/api/coach", { body: { context } }), (j): { plan?: string } => ({ plan: text(j.plan) }));
     },
 
     async aiTutor(body: { messages: ChatMessage[]; userId?: string }) {
-      return map(await call("POST", "/api/ai-tutor", { body }), (j) => ({ reply: text(j.reply) }));
+      return map(await call("POST", "/api/ai-tutor", { body }), (j): { reply?: string } => ({ reply: text(j.reply) }));
     },
 
     async aiCoach(body: { messages: ChatMessage[]; userId?: string; sessionData: Record<string, unknown> | null }) {
-      return map(await call("POST", "/api/ai-coach", { body }), (j) => ({ reply: text(j.reply) }));
+      return map(await call("POST", "/api/ai-coach", { body }), (j): { reply?: string } => ({ reply: text(j.reply) }));
     },
 
     async insights() {
@@ -229,13 +236,13 @@ export function createServiceApi(origin: string = settings.serviceOrigin, fetchI
     },
 
     async authSignup(body: { email: string; password: string; name: string }) {
-      return map(await call("POST", "/api/auth/signup", { body }), (j) => ({ existing: j.existing === true, error: text(j.error) }));
+      return map(await call("POST", "/api/auth/signup", { body }), (j): SignupReply => ({ existing: j.existing === true, error: text(j.error) }));
     },
 
     /** POST /api/account/delete: a non-success status carries the service's error text. */
     async accountDelete(accessToken: string) {
       const r = await call("POST", "/api/account/delete", { headers: { Authorization: `Bearer ${accessToken}` } });
-      return map(r, (j, status) => ({ deleted: status >= 200 && status < 300, error: status >= 300 ? text(j.error) ?? "Failed to delete account" : undefined }));
+      return map(r, (j, status): DeleteReply => ({ deleted: status >= 200 && status < 300, error: status >= 300 ? text(j.error) ?? "Failed to delete account" : undefined }));
     },
 
     /** GET /api/admin/director-stats: a non-success status means a wrong password. */
