@@ -94,6 +94,12 @@ test("Blueprint to Score Reports to home", async ({ page }) => {
   await expect(page.getByText("1-day streak")).toBeVisible();
   await expect(home.getByText("1 scored test")).toBeVisible();
 
+  await sidebar(page).getByRole("button", { name: "Statistics" }).click();
+  const stats = page.getByTestId("statistics");
+  await expect(stats.getByText("Key insights")).toBeVisible();
+  await expect(stats.locator(".ma-counter", { hasText: "Questions answered" }).locator("[data-count-up]")).toHaveText(String(n));
+  await expect(stats.getByTestId("heatmap").locator('[data-count="1"]')).toHaveCount(1);
+
   await sidebar(page).getByRole("button", { name: "Full Tests" }).click();
   await expect(page.getByText("Blueprint complete — full tests unlocked.")).toBeVisible();
   await expect(page.getByTestId("catalogue-row").first()).toContainText("Full Test #2");
@@ -126,6 +132,10 @@ test("learn-mode practice with an explanation and a question chat", async ({ pag
   await explain.click();
   await expect(page.getByRole("button", { name: "Explained" })).toBeVisible(SLOW);
   await expect(page.getByTestId("explanation")).toContainText(/Correct — |In short: /);
+
+  await page.getByRole("button", { name: "Try a variant" }).click();
+  // a variant when the item has a template, otherwise the service's reason in place of the card
+  await expect(page.getByTestId("variant-card").or(page.locator(".ma-variant-error"))).toBeVisible(SLOW);
 
   await page.getByRole("button", { name: "Ask Ivrel about this" }).click();
   const input = page.getByPlaceholder("e.g. Why isn't B correct?");
