@@ -38,9 +38,17 @@ create table if not exists public.sat_question_bank (
   exam text,
   section text,
   template_id text,
-  params jsonb
+  params jsonb,
+  choice_why jsonb
 );
 create index if not exists sat_question_bank_module_domain
   on public.sat_question_bank (module, domain, difficulty);
 create index if not exists sat_question_bank_domain
   on public.sat_question_bank (domain, difficulty);
+
+-- Newsletter sign-ups, written only by the service (no policy grants clients access).
+create table if not exists public.newsletter_subscribers (
+  email text primary key,
+  source text,
+  created_at timestamptz not null default now()
+);

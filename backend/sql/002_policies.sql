@@ -3,6 +3,7 @@
 
 alter table public.user_test_sessions enable row level security;
 alter table public.sat_question_bank enable row level security;
+alter table public.newsletter_subscribers enable row level security;
 
 revoke all on public.user_test_sessions from anon, authenticated;
 grant select, insert on public.user_test_sessions to authenticated;

@@ -107,23 +107,10 @@ std::vector<std::string> search_words(const std::string& q) {
 
 Bank::Bank(store::Store& st) : st_(st) {}
 
-bool Bank::has_choice_why() {
-  int v = why_col_.load();
-  if (v < 0) {
-    v = st_.read([](store::Db& db) {
-      auto q = db.prepare("SELECT 1 FROM pragma_table_info('sat_question_bank') WHERE name = 'choice_why'");
-      return q.step() ? 1 : 0;
-    });
-    why_col_.store(v);
-  }
-  return v == 1;
-}
-
 std::string Bank::columns() {
   return std::string(
              "id, question_text, raw_original_text, options, correct_answer, rationale, domain, difficulty, is_spr, "
-             "image_url, module, exam, template_id, params") +
-         (has_choice_why() ? ", choice_why" : "");
+             "image_url, module, exam, template_id, params, choice_why");
 }
 
 namespace {
@@ -160,7 +147,7 @@ QuestionRow Bank::read_row(store::Stmt& q) {
   r.exam = q.is_null(11) ? "SAT" : q.text(11);
   r.template_id = q.text(12);
   r.params = q.text(13);
-  if (q.columns() > 14) r.choice_why = text_list(q.text(14));
+  r.choice_why = text_list(q.text(14));
   return r;
 }
 

@@ -62,14 +62,12 @@ class Bank {
   std::vector<QuestionRow> by_text(const std::string& question_text, size_t limit = 200);
 
  private:
-  bool has_choice_why();
   // Ids matching the filter (exclusions aside), shared for a short while: the bank only
   // changes on import, and a sample otherwise rescans thousands of rows per request.
   std::shared_ptr<const std::vector<std::string>> matching_ids(const Filter& f);
   std::string columns();
   QuestionRow read_row(store::Stmt& q);
   store::Store& st_;
-  std::atomic<int> why_col_{-1};  // -1 unknown, 0 no, 1 yes
   std::mutex ids_mu_;
   std::unordered_map<std::string, std::pair<std::chrono::steady_clock::time_point,
                                             std::shared_ptr<const std::vector<std::string>>>>

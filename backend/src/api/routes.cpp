@@ -215,16 +215,7 @@ std::string url_encode(const std::string& s) {
 class Api {
  public:
   Api(store::Store& st, const http::Settings& s, const auth::Gate& gate, std::shared_ptr<ai::Tutor> tutor)
-      : st_(st), settings_(s), gate_(gate), bank_(st), tutor_(std::move(tutor)), director_failures_(5, std::chrono::minutes(15)) {
-    // Kept here rather than in the shared migration list, which another module owns.
-    st_.write([](store::Db& db) {
-      db.exec_script(
-          "CREATE TABLE IF NOT EXISTS newsletter_subscribers ("
-          " email TEXT PRIMARY KEY COLLATE NOCASE,"
-          " source TEXT,"
-          " created_at TEXT NOT NULL)");
-    });
-  }
+      : st_(st), settings_(s), gate_(gate), bank_(st), tutor_(std::move(tutor)), director_failures_(5, std::chrono::minutes(15)) {}
 
   void routes(httplib::Server& s, const std::shared_ptr<Api>& self) {
     auto bind = [&](auto method) {

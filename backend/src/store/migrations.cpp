@@ -81,6 +81,15 @@ CREATE TABLE sat_question_bank (
 CREATE INDEX sat_question_bank_module_domain ON sat_question_bank(module, domain, difficulty);
 CREATE INDEX sat_question_bank_domain ON sat_question_bank(domain, difficulty);
 )SQL"},
+      // Per-choice one-line reasons (JSON list of texts), so imported items keep them too.
+      {2, R"SQL(
+ALTER TABLE sat_question_bank ADD COLUMN choice_why TEXT;
+CREATE TABLE IF NOT EXISTS newsletter_subscribers (
+  email TEXT PRIMARY KEY COLLATE NOCASE,
+  source TEXT,
+  created_at TEXT NOT NULL
+);
+)SQL"},
   };
   return m;
 }

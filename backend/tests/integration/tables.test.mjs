@@ -132,22 +132,25 @@ describe('tables over REST', () => {
   });
 
   test('the question bank is readable with the public key and read-only', async () => {
+    // The seed bank is there too; the fixture rows are told apart by their ids.
+    const before = sql(be.dataDir, "SELECT COUNT(*) AS n FROM sat_question_bank");
     sql(be.dataDir, `INSERT INTO sat_question_bank (id, question_text, options, correct_answer, domain, difficulty, is_spr, module)
       VALUES ('t-1', 'If 2x = 6, what is x?', '["2","3","4","6"]', '3', 'Algebra', 'Easy', 0, 'math'),
              ('t-2', 'Solve x + 1 = 5.', '[]', '4', 'Algebra', 'Hard', 1, 'math'),
              ('t-3', 'Which choice completes the text?', '["a","b"]', 'a', 'Craft and Structure', 'Medium', 0, 'rw')`);
     const anon = client(be.url);
-    const { data, error } = await anon.from('sat_question_bank').select('id, question_text, options, correct_answer, is_spr').eq('module', 'math').eq('domain', 'Algebra').limit(50).order('id');
+    const { data, error } = await anon.from('sat_question_bank').select('id, question_text, options, correct_answer, is_spr').eq('module', 'math').eq('domain', 'Algebra').in('id', ['t-1', 't-2', 't-3']).limit(50).order('id');
     assert.equal(error, null);
     assert.deepEqual(data, [
       { id: 't-1', question_text: 'If 2x = 6, what is x?', options: ['2', '3', '4', '6'], correct_answer: '3', is_spr: false },
       { id: 't-2', question_text: 'Solve x + 1 = 5.', options: [], correct_answer: '4', is_spr: true },
     ]);
-    const { count } = await anon.from('sat_question_bank').select('*', { count: 'exact', head: true }).eq('domain', 'Algebra');
+    const { count } = await anon.from('sat_question_bank').select('*', { count: 'exact', head: true }).eq('domain', 'Algebra').in('id', ['t-1', 't-2', 't-3']);
     assert.equal(count, 2);
     const { c } = await signedIn(be.url);
     const { error: we } = await c.from('sat_question_bank').insert({ id: 't-9', question_text: 'x' });
     assert.equal(we.code, '42501');
-    assert.equal(sql(be.dataDir, "SELECT COUNT(*) AS n FROM sat_question_bank"), '[{"n":3}]');
+    const n = JSON.parse(before)[0].n + 3;
+    assert.equal(sql(be.dataDir, "SELECT COUNT(*) AS n FROM sat_question_bank"), `[{"n":${n}}]`);
   });
 });
