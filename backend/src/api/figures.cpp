@@ -1,5 +1,7 @@
 #include "api/figures.hpp"
 
+#include "api/html.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,20 +18,6 @@ const char* kGrid = "#e5e7eb";
 const char* kAxis = "#6b7280";
 const char* kAccent = "#2563eb";
 const char* kFont = "font-family=\"Helvetica, Arial, sans-serif\"";
-
-std::string esc(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    switch (c) {
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '&': o += "&amp;"; break;
-      case '"': o += "&quot;"; break;
-      default: o += c;
-    }
-  }
-  return o;
-}
 
 std::string f1(double v) {
   char b[32];
@@ -49,14 +37,14 @@ std::string numtext(double v) {
 
 std::string open_svg(int w, int h, const std::string& title) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
-         "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" role=\"img\"><title>" + esc(title) +
+         "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" role=\"img\"><title>" + html_escape(title) +
          "</title><rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>";
 }
 
 std::string label(double x, double y, const std::string& t, const char* anchor = "middle", int size = 14,
                   const char* color = kInk) {
   return "<text x=\"" + f1(x) + "\" y=\"" + f1(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
-         std::to_string(size) + "\" fill=\"" + color + "\" " + kFont + ">" + esc(t) + "</text>";
+         std::to_string(size) + "\" fill=\"" + color + "\" " + kFont + ">" + html_escape(t) + "</text>";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const char* color, double width = 2,

@@ -1,5 +1,7 @@
 #include "api/resources.hpp"
 
+#include "api/html.hpp"
+
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -18,24 +20,9 @@ const EmbeddedResource* find_file(const std::string& name) {
   return nullptr;
 }
 
-std::string esc(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    switch (c) {
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '&': o += "&amp;"; break;
-      case '"': o += "&quot;"; break;
-      case '\'': o += "&#39;"; break;
-      default: o += c;
-    }
-  }
-  return o;
-}
-
 // **bold** and *italic* on escaped text.
 std::string inline_md(const std::string& raw) {
-  std::string s = esc(raw), o;
+  std::string s = html_escape(raw), o;
   bool b = false, i = false;
   for (size_t k = 0; k < s.size(); ++k) {
     if (s.compare(k, 2, "**") == 0) {
@@ -74,7 +61,7 @@ std::string markdown_page(const std::string& title, const std::string& md) {
   std::ostringstream o;
   o << "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
        "content=\"width=device-width, initial-scale=1\"><title>"
-    << esc(title)
+    << html_escape(title)
     << " · Tarvelon</title><style>body{font-family:Helvetica,Arial,sans-serif;max-width:760px;margin:40px "
        "auto;padding:0 20px;color:#1f2937;line-height:1.6}h1{color:#1d4ed8}h2{margin-top:32px;border-bottom:1px "
        "solid #e5e7eb;padding-bottom:4px}table{border-collapse:collapse;margin:12px 0}td,th{border:1px solid "
