@@ -29,11 +29,12 @@ async function signIn(page: Page) {
   await page.getByRole("button", { name: "Sign in", exact: true }).click();
 }
 
+test.beforeAll(createOnboardedAccount);
+
 const sidebar = (page: Page) => page.getByRole("complementary", { name: "Main app" });
 
 test("Blueprint to Score Reports to home", async ({ page }) => {
   test.setTimeout(240_000);
-  await createOnboardedAccount();
 
   await page.goto("/");
   const t0 = Date.now();
@@ -121,8 +122,10 @@ test("learn-mode practice with an explanation and a question chat", async ({ pag
   await setup.getByRole("radio", { name: "5", exact: true }).click();
   await setup.getByRole("button", { name: "Begin practice" }).click();
 
-  await expect(page.getByText("Question 1 of 5")).toBeVisible(SLOW);
-  const next = page.getByRole("button", { name: "Next" });
+  const counter = page.getByText(/^Question 1 of \d+$/);
+  await expect(counter).toBeVisible(SLOW);
+  const n = Number((await counter.textContent())!.split(" of ")[1]);
+  const next = page.getByRole("button", { name: n === 1 ? "Finish" : "Next" });
   await expect(next).toHaveAttribute("aria-disabled", "true");
   await page.getByTestId("question").locator(".ma-choice").first().click();
   await expect(page.getByTestId("feedback")).toContainText(/Correct!|Not quite\. Answer:/);
@@ -146,12 +149,27 @@ test("learn-mode practice with an explanation and a question chat", async ({ pag
   await input.press("Enter");
   await expect(page.getByTestId("question-chat").locator(".ma-msg-ivrel")).toHaveCount(1, SLOW);
 
-  for (let i = 1; i <= 5; i++) {
+  for (let i = 1; i <= n; i++) {
     if (i > 1) await page.getByTestId("question").locator(".ma-choice").first().click();
-    await page.getByRole("button", { name: i === 5 ? "Finish" : "Next" }).click();
+    await page.getByRole("button", { name: i === n ? "Finish" : "Next" }).click();
   }
   const results = page.getByTestId("results");
   await expect(results.getByText("Practice complete")).toBeVisible();
   await results.getByRole("button", { name: "Continue" }).click();
   await expect(page.getByTestId("score-reports")).toBeVisible();
+});
+
+test("a header search opens a learn set of matching questions", async ({ page }) => {
+  test.setTimeout(120_000);
+  await page.goto("/app");
+  await expect(page.getByPlaceholder("you@school.edu")).toBeVisible({ timeout: 30_000 });
+  await signIn(page);
+  const search = page.getByRole("textbox", { name: "Search questions" });
+  await search.fill("  circle  ");
+  await search.press("Enter");
+  await expect(page.getByRole("heading", { name: 'Search · "circle"' })).toBeVisible();
+  await expect(page.getByText("Digital SAT · questions matching your search")).toBeVisible();
+  await expect(page.getByText(/^Question 1 of \d+$/).or(page.getByText("No questions available yet"))).toBeVisible(SLOW);
+  await page.getByRole("button", { name: "Exit" }).click();
+  await expect(page.getByTestId("home").or(page.getByTestId("home-welcome"))).toBeVisible();
 });

@@ -1,8 +1,7 @@
 "use client";
 // "Full Tests": the Blueprint diagnostic first, then the catalogue of full-length tests.
 import { useEffect, useState } from "react";
-import { BLUEPRINT } from "@/domain/exams";
-import { examNameOf } from "@/domain/exams";
+import { BLUEPRINT, examNameOf } from "@/domain/exams";
 import { examProfile } from "@/domain/profile";
 import { Badge, Button, Ring } from "@/ui/kit";
 import { Icon } from "@/ui/Icon";
@@ -22,6 +21,11 @@ export function catalogueRows(full: string, count: number) {
 }
 
 export function FullTestsView(props: FullTestsViewProps) {
+  // switching the exam reads the diagnostic flag afresh, as on opening
+  return <FullTests key={examNameOf(props.profile.exam)} {...props} />;
+}
+
+function FullTests(props: FullTestsViewProps) {
   const exam = examNameOf(props.profile.exam);
   const p = examProfile(exam);
   // read from the summary only when the view opens
