@@ -90,6 +90,26 @@ describe("QuestionSession", () => {
     ]);
   });
 
+  it("play mode ends on the third lost life, counts only answered questions, and Play again loads afresh", async () => {
+    const done = vi.fn<(r: SessionResult) => void>();
+    render(<QuestionSession {...base} count={6} mode="play" onDone={done} />);
+    await act(async () => pending[0].answer([1, 2, 3, 4, 5, 6].map((i) => rec(i, "Algebra", "10"))));
+    // right, wrong, wrong, wrong: the fourth answer takes the last life
+    for (const pick of ["10", "20", "30", "20"]) {
+      fireEvent.click(screen.getAllByText(pick)[0]);
+      if (pick === "10") expect(screen.getByText("10 XP")).toBeTruthy();
+      const button = screen.queryByRole("button", { name: "Next" }) ?? screen.getByRole("button", { name: "See results" });
+      fireEvent.click(button);
+    }
+    expect(screen.getByText("Game over")).toBeTruthy();
+    expect(screen.getByText("You got 1 of 4 right.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Save & continue" }));
+    expect(done.mock.calls[0][0]).toMatchObject({ correct: 1, total: 4, pct: 25 });
+    fireEvent.click(screen.getByRole("button", { name: "Play again" }));
+    expect(pending).toHaveLength(2);
+    expect(screen.getByText("Loading real questions from your bank…")).toBeTruthy();
+  });
+
   it("shows the empty state when nothing usable comes back", async () => {
     render(<QuestionSession {...base} mode="learn" onDone={() => {}} />);
     await act(async () => pending[0].answer([{ id: 1, question_text: "typed answer", options: [] }]));
