@@ -1,7 +1,7 @@
 "use client";
 // Home ("Dashboard"): where the student stands and what to do today, from the progress summary.
 import { useEffect, useRef, useState } from "react";
-import { ACT_DOMAINS, SAT_DOMAINS } from "@/domain/answers";
+import { ACT_DOMAINS, SAT_DOMAINS_MATH_FIRST } from "@/domain/answers";
 import { examProfile } from "@/domain/profile";
 import { Badge, Button, Reveal, Ring } from "@/ui/kit";
 import { Icon } from "@/ui/Icon";
@@ -63,7 +63,7 @@ export function HomeView({ go, profile, dash, exam, onTopic }: HomeViewProps) {
   const dream = typeof profile.dream === "string" && profile.dream.trim() ? profile.dream : "your goal";
   const weak = dash.weak ?? p.weak;
   const bars = dash.domains.length > 0 ? dash.domains.map(([n, pct, color]) => ({ name: n, pct, color })) : p.domains.map((d) => ({ ...d }));
-  const topics: readonly string[] = exam === "ACT" ? ACT_DOMAINS : SAT_DOMAINS;
+  const topics: readonly string[] = exam === "ACT" ? ACT_DOMAINS : SAT_DOMAINS_MATH_FIRST;
   const startToday = () => (dash.weak ? onTopic(dash.weak) : go("Practice"));
 
   return (
