@@ -44,12 +44,16 @@ async function signInInApp(page: Page, email: string, password = PASSWORD) {
 }
 
 test.describe("main app account", () => {
+  // every step talks to the real backend; a busy machine needs room
+  test.describe.configure({ timeout: 120_000 });
   test("Open app → sign up → wizard → shell; reload keeps the session; sign out and back in", async ({ page }) => {
     await page.goto("/");
     const started = Date.now();
     await page.getByRole("link", { name: "Open app" }).first().click();
     await expect(signInHeading(page)).toBeVisible();
-    test.info().annotations.push({ type: "Open app → sign-in view (ms)", description: String(Date.now() - started) });
+    const ms = Date.now() - started;
+    test.info().annotations.push({ type: "Open app → sign-in view (ms)", description: String(ms) });
+    console.log(`[measure] Open app → sign-in view drawn: ${ms} ms`);
 
     const email = uniqueEmail("road");
     await signUpInApp(page, email, "Ada Park");
@@ -90,7 +94,7 @@ test.describe("main app account", () => {
     await page.getByLabel("Email").fill(email);
     await page.getByLabel("Password").fill("not-the-password");
     await page.getByRole("button", { name: "Create account", exact: true }).click();
-    await expect(page.getByRole("alert")).toHaveText("That email already has an account — check your password.");
+    await expect(page.locator(".tz-error-box")).toHaveText("That email already has an account — check your password.");
   });
 
   test("settings: edits on two sections are saved whole and come back after a reload", async ({ page }) => {
@@ -124,7 +128,7 @@ test.describe("main app account", () => {
     await expect(page.getByRole("slider", { name: "Target SAT score" })).toHaveValue("1530");
     await expect(page.getByText("Priority domains · 1 selected")).toBeVisible();
     // the ACT keeps its own target
-    await page.getByRole("radiogroup", { name: "Exam" }).getByRole("radio", { name: "ACT" }).click();
+    await page.getByRole("radiogroup", { name: "Exam", exact: true }).getByRole("radio", { name: "ACT" }).click();
     await expect(page.getByRole("slider", { name: "Target ACT score" })).toHaveValue("34");
     await page.getByRole("button", { name: "Notifications" }).click();
     await expect(page.getByRole("switch", { name: "Product news & tips" })).toHaveAttribute("aria-checked", "true");
@@ -155,7 +159,7 @@ test.describe("main app account", () => {
 
     await page.goto("/app");
     await signInInApp(page, email);
-    await expect(page.getByRole("alert")).toBeVisible();
+    await expect(page.locator(".tz-error-box")).toBeVisible();
     await expect(signInHeading(page)).toBeVisible();
   });
 

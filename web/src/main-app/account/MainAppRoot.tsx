@@ -1,12 +1,11 @@
 "use client";
 import type { User } from "@supabase/supabase-js";
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Profile, SessionRecord } from "@/domain/stats";
 import { serviceApi } from "@/services/api";
 import { getBackend } from "@/services/backend";
 import { sessionTables } from "@/services/tables";
 import { ErrorGuard } from "../shell/ErrorScreen";
-import { Shell } from "../shell/Shell";
 import { deleteAccount } from "./deleteAccount";
 import { LoadingView } from "./LoadingView";
 import { saveSessionRecord } from "./saveSession";
@@ -19,6 +18,10 @@ export type Phase = "loading" | "auth" | "app";
 export const START_WATCH_MS = 7000;
 
 const goHome = () => window.location.assign("/");
+
+// The shell and its views are most of the page's code: the sign-in view draws without them.
+const loadShell = () => import("../shell/Shell");
+const Shell = lazy(() => loadShell().then((m) => ({ default: m.Shell })));
 
 export function MainAppRoot() {
   const client = useMemo(() => getBackend(), []);
@@ -136,21 +139,28 @@ export function MainAppRoot() {
     [client, onSignOut],
   );
 
+  useEffect(() => {
+    // fetch the shell's code while the student types
+    if (phase === "auth") void loadShell().catch(() => undefined);
+  }, [phase]);
+
   if (phase === "loading") return <LoadingView />;
   if (phase === "auth" || !user) return <SignInView onAuthed={load} onHome={goHome} />;
   return (
     <div className="tz-app-frame">
       <ErrorGuard>
-        <Shell
-          user={user}
-          profile={profile ?? {}}
-          sessions={sessions}
-          onSignOut={onSignOut}
-          onSaveProfile={onSaveProfile}
-          onSaveSession={onSaveSession}
-          onDeleteAccount={onDeleteAccount}
-          onExit={goHome}
-        />
+        <Suspense fallback={<LoadingView />}>
+          <Shell
+            user={user}
+            profile={profile ?? {}}
+            sessions={sessions}
+            onSignOut={onSignOut}
+            onSaveProfile={onSaveProfile}
+            onSaveSession={onSaveSession}
+            onDeleteAccount={onDeleteAccount}
+            onExit={goHome}
+          />
+        </Suspense>
       </ErrorGuard>
     </div>
   );

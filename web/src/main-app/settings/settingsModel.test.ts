@@ -8,6 +8,9 @@ describe("settings target per exam", () => {
     { profile: { targetSAT: 0, target: 0 }, exam: "Digital SAT", shown: 1550 },
     { profile: {}, exam: "ACT", shown: 34 },
     { profile: { targetSAT: "1450" }, exam: "Digital SAT", shown: 1450 },
+    { profile: { target: 1530 }, exam: "ACT", shown: 34 },
+    { profile: { target: "31" }, exam: "ACT", shown: 31 },
+    { profile: { target: 31 }, exam: "Digital SAT", shown: 1550 },
   ])("$exam with $profile shows $shown", ({ profile, exam, shown }) => {
     expect(targetFor(profile, exam)).toBe(shown);
   });

@@ -34,7 +34,11 @@ const oneOf = <T extends string>(v: unknown, allowed: readonly T[], fallback: T)
 export function targetFor(profile: Profile, exam: string): number {
   // the wizard's slider leaves its value as text
   const read = (v: unknown) => (numberOrZero(v) > 0 ? numberOrZero(v) : undefined);
-  return read(exam === "ACT" ? profile.targetACT : profile.targetSAT) ?? read(profile.target) ?? examProfile(exam).defTarget;
+  const p = examProfile(exam);
+  // `target` belongs to whichever exam was saved last: an SAT 1500 is no ACT target
+  const shared = read(profile.target);
+  const onScale = shared !== undefined && shared >= p.min && shared <= p.max ? shared : undefined;
+  return read(exam === "ACT" ? profile.targetACT : profile.targetSAT) ?? onScale ?? p.defTarget;
 }
 
 export function priorityDomainsOf(profile: Profile): string[] {
