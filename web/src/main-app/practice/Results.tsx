@@ -1,7 +1,7 @@
 "use client";
 // Results of a question set: accuracy band, per-domain bars, question-by-question review.
 import { useState } from "react";
-import { answersMatch, difficultyTone, stripChoicePrefix, toText } from "@/domain/answers";
+import { answersMatch, difficultyTone, stripChoicePrefix, stripMathDelimiters, toText } from "@/domain/answers";
 import { Badge, BarRow, Button, Ring } from "@/ui/kit";
 import { Icon } from "@/ui/Icon";
 import { RichText } from "@/text/RichText";
@@ -81,7 +81,8 @@ export function Results(p: ResultsProps) {
                   <span className={ok ? "ma-tick" : "ma-cross"}>
                     <Icon name={ok ? "check" : "x"} size={14} />
                   </span>
-                  <span className="ma-review-stem">{stem.slice(0, 90)}</span>
+                  {/* one line of plain text: math delimiters would show raw here */}
+                  <span className="ma-review-stem">{stripMathDelimiters(stem).slice(0, 90)}</span>
                   {q.difficulty && <Badge tone={difficultyTone(q.difficulty)}>{q.difficulty}</Badge>}
                 </button>
                 {open === i && (
