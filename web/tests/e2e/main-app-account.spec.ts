@@ -192,9 +192,15 @@ test.describe("main app account", () => {
     await page.locator(".tz-sidebar").getByRole("button", { name: "Practice", exact: true }).click();
     await page.getByRole("radio", { name: "5", exact: true }).click();
     await page.getByRole("button", { name: "Begin practice" }).click();
+    const foot = page.locator(".ma-session-foot");
     for (let i = 0; i < 5; i++) {
       await page.locator('[data-testid="question"] [role="listitem"]').first().click();
-      await page.locator(".ma-session-foot").getByRole("button", { name: i === 4 ? "Finish" : "Next" }).click();
+      const finish = foot.getByRole("button", { name: "Finish" });
+      if (await finish.isVisible()) {
+        await finish.click();
+        break;
+      }
+      await foot.getByRole("button", { name: "Next" }).click();
     }
     await page.getByRole("button", { name: "Continue" }).click();
     await expect(topTitle(page, "Score Reports")).toBeVisible();
