@@ -22,8 +22,10 @@ for n in $(seq 150 199); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] |
 Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=":$disp" XDG_DATA_HOME="$work/data" HOME="$work"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fail() { echo "FAIL: $*"; exit 1; }
+up=""
+for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && { up=1; break; }; sleep 0.1; done
+[ -n "$up" ] || { cat "$work/xvfb.log"; fail "Xvfb :$disp did not start"; }
 
 # 1. On the home page: load the "Open app" target in a frame until the sign-in view is drawn,
 #    note how long that took, then follow the link itself so the window shows the view.
