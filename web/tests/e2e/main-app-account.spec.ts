@@ -82,6 +82,29 @@ test.describe("main app account", () => {
     await expect(topTitle(page, "Dashboard")).toBeVisible();
   });
 
+  test("shell: top-bar search, the narrow layout at 900 px and the view table's later views", async ({ page }) => {
+    await newStudent(page, "shell");
+    const search = page.getByRole("textbox", { name: "Search questions" });
+    await search.fill("   ");
+    await search.press("Enter");
+    await expect(search).toHaveValue("");
+    await expect(topTitle(page, "Dashboard")).toBeVisible();
+    await search.fill("  triangle ");
+    await search.press("Enter");
+    await expect(page.getByRole("heading", { name: 'Search · "triangle"' })).toBeVisible();
+
+    await page.locator(".tz-sidebar").getByRole("button", { name: "Leaderboard" }).click();
+    await expect(page.getByText("SAT top 20 · this season")).toBeVisible();
+    await expect(page.getByText("This view is not available in this build yet.")).toBeVisible();
+
+    await page.setViewportSize({ width: 900, height: 700 });
+    await expect(page.locator(".tz-sidebar")).toBeHidden();
+    await expect(page.locator(".tz-exam-switch")).toBeHidden();
+    await expect(page.getByRole("textbox", { name: "Search questions" })).toBeHidden();
+    await page.locator(".tz-topbar").getByRole("button", { name: "Home" }).click();
+    await page.waitForURL((u) => u.pathname === "/");
+  });
+
   test("sign-up with a taken address: right password signs in, wrong one says the address exists", async ({ page }) => {
     const email = await newStudent(page, "taken");
     await page.locator(".tz-sidebar").getByRole("button", { name: "Sign out" }).click();
