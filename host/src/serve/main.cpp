@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -41,7 +42,14 @@ int main() {
     // The raw target, not httplib's decoded path: the asset service does its own decoding.
     auto r = tarvelon::assets::serve_asset(table, req.target.empty() ? req.path : req.target);
     res.status = r.status;
-    res.set_content(r.body.data(), r.body.size(), r.content_type.c_str());
+    // A sized content provider goes out as it is: httplib would otherwise re-compress every
+    // text body with Brotli per request, which costs far more than the table's own decoding.
+    const std::size_t size = r.body.size();
+    auto body = std::make_shared<tarvelon::assets::Bytes>(std::move(r.body));
+    res.set_content_provider(size, r.content_type.c_str(),
+                             [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               return sink.write(body->data() + offset, length);
+                             });
   });
 
   g_server = &server;
