@@ -237,3 +237,44 @@ test.describe("main app account", () => {
     expect(alerts).toEqual([]);
   });
 });
+
+test.describe("login page", () => {
+  test.describe.configure({ timeout: 120_000 });
+
+  test("checks in order, sign-up with a trimmed lower-case address, sign_up event, then sign-in goes to next", async ({ page }) => {
+    const email = uniqueEmail("login");
+    await page.goto("/login?next=/history");
+    const counter = page.getByTestId("live-count");
+    await expect(page.getByText("students prepping right now.")).toBeVisible();
+    await expect(counter).toHaveText(/^1,2\d\d$/);
+
+    await page.getByRole("tab", { name: "Start Free" }).click();
+    await page.getByLabel("Email *").fill(`  ${email.toUpperCase()}  `);
+    await page.getByLabel("Password *", { exact: true }).fill("12345");
+    await page.getByRole("button", { name: "Start Free →" }).click();
+    await expect(page.getByText("Password must be at least 6 characters.")).toBeVisible();
+    await page.getByLabel("Password *", { exact: true }).fill(PASSWORD);
+    await page.getByRole("button", { name: "Start Free →" }).click();
+    await expect(page.getByText("First name is required.")).toBeVisible();
+    await page.getByLabel("First Name *").fill(" Lin ");
+    await page.getByLabel("Last Name").fill("Wu ");
+    await page.getByLabel("Confirm Password *").fill("other-password");
+    await page.getByRole("button", { name: "Start Free →" }).click();
+    await expect(page.getByText("Passwords do not match.")).toBeVisible();
+    await page.getByLabel("Confirm Password *").fill(PASSWORD);
+
+    const signUp = page.waitForRequest((r) => r.url().includes("/auth/v1/signup") && r.method() === "POST");
+    await page.getByRole("button", { name: "Start Free →" }).click();
+    const body = (await signUp).postDataJSON() as { email: string; data: Record<string, string> };
+    expect(body.email).toBe(email);
+    expect(body.data).toMatchObject({ full_name: "Lin Wu", first_name: "Lin", last_name: "Wu", phone: "" });
+    await expect(page.getByText("Check your email to confirm your account, then sign in.")).toBeVisible();
+    await expect(page.getByRole("tab", { name: "Sign In" })).toHaveAttribute("aria-selected", "true");
+    const events = await page.evaluate(() => (window as unknown as { dataLayer?: unknown[] }).dataLayer ?? []);
+    expect(events).toContainEqual({ event: "sign_up", method: "email" });
+
+    await page.getByLabel("Password *", { exact: true }).fill(PASSWORD);
+    await page.getByRole("button", { name: "Sign In →" }).click();
+    await page.waitForURL((u) => u.pathname.replace(/\/$/, "") === "/history");
+  });
+});

@@ -1,6 +1,6 @@
 "use client";
 import { Eye, EyeOff } from "lucide-react";
-import { useEffect, useState, type FormEvent, type ReactNode } from "react";
+import { useEffect, useId, useState, type FormEvent, type ReactNode } from "react";
 import { trackEvent } from "@/shell/analytics";
 import { authCallbackUrl, getBackend } from "@/services/backend";
 import { Button, Logo } from "@/ui/kit";
@@ -19,19 +19,20 @@ function GoogleLogo() {
 }
 
 function PasswordField({ label, value, onChange, shown, onToggle, extra }: { label: string; value: string; onChange: (v: string) => void; shown: boolean; onToggle: () => void; extra?: ReactNode }) {
+  const id = useId();
   return (
-    <label className="tz-field">
+    <div className="tz-field">
       <span style={{ justifyContent: "space-between" }}>
-        {label}
+        <label htmlFor={id}>{label}</label>
         {extra}
       </span>
       <span style={{ position: "relative", display: "flex" }}>
-        <input type={shown ? "text" : "password"} value={value} onChange={(e) => onChange(e.target.value)} style={{ flex: 1, paddingRight: 44 }} />
+        <input id={id} type={shown ? "text" : "password"} value={value} onChange={(e) => onChange(e.target.value)} style={{ flex: 1, paddingRight: 44 }} />
         <button type="button" className="tz-plain" onClick={onToggle} aria-label={shown ? "Hide password" : "Show password"} style={{ position: "absolute", right: 12, top: "50%", transform: "translateY(-50%)", color: "var(--fg-subtle)" }}>
           {shown ? <EyeOff size={17} aria-hidden="true" /> : <Eye size={17} aria-hidden="true" />}
         </button>
       </span>
-    </label>
+    </div>
   );
 }
 
