@@ -152,7 +152,7 @@ QuestionRow Bank::read_row(store::Stmt& q) {
 }
 
 std::shared_ptr<const std::vector<std::string>> Bank::matching_ids(const Filter& f) {
-  json key = {f.exam, f.modules, f.domains, f.difficulty, f.words};
+  json key = {f.exam, f.modules, f.domains, f.difficulty, f.words, f.choices_only};
   std::string k = key.dump();
   auto now = std::chrono::steady_clock::now();
   {
@@ -177,6 +177,8 @@ std::shared_ptr<const std::vector<std::string>> Bank::matching_ids(const Filter&
   };
   any_of("module", f.modules);
   any_of("domain", f.domains);
+  if (f.choices_only)
+    where += " AND COALESCE(is_spr, 0) = 0 AND json_valid(options) AND json_array_length(options) >= 2";
   if (!f.difficulty.empty()) {
     where += " AND difficulty = ?";
     binds.push_back(f.difficulty);

@@ -35,6 +35,9 @@ struct Filter {
   std::string difficulty;            // empty: any
   std::vector<std::string> words;    // each must occur in the stem or the passage
   std::set<std::string> exclude;     // ids left out
+  // Only items with at least two choices: the views that sample drop typed-answer items, so
+  // returning them would shorten every set they ask for.
+  bool choices_only = false;
 };
 
 // "Digital SAT"/"SAT"/"sat" -> "SAT", "ACT"/"act" -> "ACT"; nullopt otherwise.

@@ -276,6 +276,7 @@ class Api {
 
   void sample(const httplib::Request& req, httplib::Response& res) {
     Filter f;
+    f.choices_only = true;
     size_t count = count_param(req, "count", 10, kMaxSample);
     std::string exam_name = req.has_param("exam") ? req.get_param_value("exam") : "Digital SAT";
     auto exam = exam_type(exam_name);

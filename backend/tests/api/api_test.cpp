@@ -83,7 +83,8 @@ TEST_F(Questions, SampleExcludesAndIsRandom) {
   // Algebra Easy: m-1 and six generated linear equations
   std::string base = "/api/practice/sample?count=50&exam=Digital%20SAT&domain=Algebra&difficulty=Easy";
   auto all = ids_of(be->get(base).body["questions"]);
-  ASSERT_EQ(all.size(), 7u);
+  ASSERT_EQ(all.size(), 7u) << "the typed-answer item m-spr is never sampled";
+  EXPECT_FALSE(all.count("m-spr"));
   auto r = be->get(base + "&exclude=m-1,gen-sat.alg.linear_equation-1,gen-sat.alg.linear_equation-2");
   auto left = ids_of(r.body["questions"]);
   EXPECT_EQ(left.size(), 4u);
@@ -129,6 +130,8 @@ TEST_F(Questions, FetchFiltersAndCapsAtLimit) {
   for (const auto& q : r.body["questions"]) EXPECT_TRUE(q["domain"] == "Algebra" || q["domain"] == "Advanced Math");
   auto hard = be->get("/api/questions/fetch?examType=SAT&domain=Algebra&domain=Advanced%20Math&difficulty=Hard&limit=100");
   EXPECT_EQ(ids_of(hard.body["questions"]), (std::set<std::string>{"m-2"}));
+  auto easy = be->get("/api/questions/fetch?examType=SAT&domain=Algebra&difficulty=Easy&limit=100");
+  EXPECT_TRUE(ids_of(easy.body["questions"]).count("m-spr")) << "the full-test page takes typed answers";
   auto act = be->get("/api/questions/fetch?examType=ACT&section=English&limit=300");
   EXPECT_EQ(ids_of(act.body["questions"]), (std::set<std::string>{"act-e-1"}));
   for (std::string q : {"examType=GRE", "examType=ACT", "examType=ACT&section=Art", "examType=SAT&domain=Nope",

@@ -218,6 +218,11 @@ std::vector<tarvelon::bank::Item> fixture_items() {
          {"It increases.", "It decreases.", "It stays the same.", "It first rises then falls."}, "It increases.",
          "Each row with a higher temperature shows a higher rate.", {}),
   };
+  // A typed-answer item: fetched by the full-test page, never sampled for the choice views.
+  Item spr = mk("m-spr", "SAT", "Math", "Algebra", "Easy", "If 2x = 14, what is the value of x?", {}, "7",
+                "Divide both sides by 2.", {});
+  spr.is_spr = true;
+  v.push_back(spr);
   auto gen = [&](const std::string& tid, uint64_t seed) {
     auto it = tarvelon::bank::generate(tid, seed);
     if (!it) throw std::runtime_error("template did not generate: " + tid);
