@@ -21,6 +21,11 @@ export function numberOrZero(v: unknown): number {
   return Number.isFinite(n) ? n : 0;
 }
 
+/** A positive number given as a number or as its decimal text (the wizard's slider stores text). */
+export function positiveNumeric(v: unknown): number | undefined {
+  return positiveNumber(typeof v === "string" && /^\s*\d+(\.\d+)?\s*$/.test(v) ? Number(v) : v);
+}
+
 /** A positive finite number, or undefined (zero and non-numbers count as absent). */
 export function positiveNumber(v: unknown): number | undefined {
   return typeof v === "number" && Number.isFinite(v) && v > 0 ? v : undefined;

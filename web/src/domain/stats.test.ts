@@ -31,6 +31,16 @@ describe("record exam and kind", () => {
 });
 
 describe("progress summary", () => {
+  it("reads a target the wizard stored as text", () => {
+    const cases: [Record<string, unknown>, string, number][] = [
+      [{ target: "1500" }, "Digital SAT", 1500],
+      [{ target: "abc" }, "Digital SAT", 1550],
+      [{ target: "0" }, "ACT", 34],
+      [{ targetACT: "30", target: 1500 }, "ACT", 30],
+    ];
+    for (const [profile, exam, want] of cases) expect(buildProgressSummary([], profile, exam, NOW).target).toBe(want);
+  });
+
   it("an empty list still takes target, days and hours from the profile", () => {
     const s = buildProgressSummary([], { targetSAT: 1400, testDate: "2024-05-20", weeklyHours: 5 }, "Digital SAT", NOW);
     expect(s).toMatchObject({

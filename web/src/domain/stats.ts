@@ -1,7 +1,7 @@
 // Statistics over saved results: the main app's progress summary and the standalone pages' rules.
 import type { AnswerEntry } from "./answers";
 import { DAY_MS, WEEK_MS, dayKey, localMidnight, parseInstant, shiftDay } from "./dates";
-import { positiveNumber, roundHalfUp, clamp } from "./numbers";
+import { positiveNumber, positiveNumeric, roundHalfUp, clamp } from "./numbers";
 
 export interface SessionRecord {
   id?: number | string;
@@ -195,7 +195,7 @@ export function buildProgressSummary(
     }
   }
 
-  const targetRaw = positiveNumber(act ? P.targetACT : P.targetSAT) ?? positiveNumber(P.target);
+  const targetRaw = positiveNumeric(act ? P.targetACT : P.targetSAT) ?? positiveNumeric(P.target);
   const target = targetRaw ?? (act ? 34 : 1550);
   const testDay = localMidnight(P.testDate);
   const days = testDay ? Math.max(0, Math.ceil((testDay.getTime() - now.getTime()) / DAY_MS)) : null;

@@ -8,7 +8,7 @@ import type { Profile, ProgressSummary } from "@/domain/stats";
 
 export type { ExamName, Profile, ProgressSummary, ResultKind, AnswerEntry, QuestionId };
 
-/** The view keys of the shell's view table (Part 3.3). */
+/** The view keys of the shell's view table. */
 export type ViewKey =
   | "Dashboard"
   | "Practice"
@@ -30,7 +30,7 @@ export type ViewKey =
 /** Shows a view of the shell. */
 export type GoFn = (view: ViewKey) => void;
 
-/** The result object a question session hands to its done action (Part 6.1). */
+/** The result object a question session hands to its done action. */
 export interface SessionResult {
   correct: number;
   total: number;
@@ -40,7 +40,7 @@ export interface SessionResult {
   time: number;
 }
 
-/** Session modes of Part 6.1. */
+/** Session modes of a question set. */
 export type SessionMode = "test" | "learn" | "play";
 
 /** The kind a question session is opened for: decides the set-up screen and the callers' table row. */
@@ -49,7 +49,7 @@ export type PracticeKind = "practice" | "play" | "review" | "search" | "blueprin
 export type Difficulty = "Easy" | "Medium" | "Hard";
 
 /**
- * Props of the question session view (Part 6.1) and, for kinds "practice" and "play", the set-up
+ * Props of the question session view and, for kinds "practice" and "play", the set-up
  * screen in front of it. Kinds "blueprint", "review" and "search" go straight to the session.
  */
 export interface PracticeViewProps {

@@ -2,14 +2,14 @@
 // "Ivrel's read on your prep": fixed text over the progress summary; no request is made.
 import { examProfile } from "@/domain/profile";
 import type { Profile, ProgressSummary } from "@/domain/stats";
-import { positiveNumber } from "@/domain/numbers";
+import { positiveNumeric } from "@/domain/numbers";
 import { Badge, Button } from "@/ui/kit";
 import { Icon } from "@/ui/Icon";
 import type { GoFn } from "../types";
 
 export function ivrelCardValues(profile: Profile, dash: ProgressSummary) {
   const p = examProfile(profile.exam);
-  const target = positiveNumber(profile.target) ?? p.defTarget;
+  const target = positiveNumeric(profile.target) ?? p.defTarget;
   const predicted = dash.has ? dash.predicted : p.predicted;
   const weak = dash.weak ?? p.weak;
   return { short: p.short, target, predicted, weak, gap: Math.max(0, target - predicted) };
