@@ -247,6 +247,29 @@ export function Reveal({ delay = 0, y = 22, style, children }: { delay?: number;
   );
 }
 
+/** The count-up's current value, animating from 0 once the element first becomes visible. */
+export function useCountUp<T extends Element>(to: number, duration = 1300) {
+  const ref = useRef<T>(null);
+  const visible = useBecomingVisible(ref);
+  const [value, setValue] = useState(0);
+  useEffect(() => {
+    if (!visible) return;
+    const start = performance.now();
+    let frame = requestAnimationFrame(function tick(now) {
+      const t = Math.min(1, (now - start) / duration);
+      setValue(countUpValue(to, t));
+      if (t < 1) frame = requestAnimationFrame(tick);
+    });
+    // frames can be skipped in a hidden window: land on the target regardless
+    const settle = window.setTimeout(() => setValue(to), duration + 500);
+    return () => {
+      cancelAnimationFrame(frame);
+      window.clearTimeout(settle);
+    };
+  }, [visible, to, duration]);
+  return [ref, value] as const;
+}
+
 export function CountUp({
   to,
   prefix = "",
@@ -266,24 +289,7 @@ export function CountUp({
   big?: number;
   duration?: number;
 }) {
-  const ref = useRef<HTMLDivElement>(null);
-  const visible = useBecomingVisible(ref);
-  const [value, setValue] = useState(0);
-  useEffect(() => {
-    if (!visible) return;
-    const start = performance.now();
-    let frame = requestAnimationFrame(function tick(now) {
-      const t = Math.min(1, (now - start) / duration);
-      setValue(countUpValue(to, t));
-      if (t < 1) frame = requestAnimationFrame(tick);
-    });
-    // frames can be skipped in a hidden window: land on the target regardless
-    const settle = window.setTimeout(() => setValue(to), duration + 500);
-    return () => {
-      cancelAnimationFrame(frame);
-      window.clearTimeout(settle);
-    };
-  }, [visible, to, duration]);
+  const [ref, value] = useCountUp<HTMLDivElement>(to, duration);
   return (
     <div ref={ref}>
       <div style={{ fontFamily: "var(--font-display)", fontWeight: 800, fontSize: big, color, lineHeight: 1.1 }} data-count-up>

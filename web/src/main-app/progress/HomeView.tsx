@@ -1,12 +1,9 @@
 "use client";
 // Home ("Dashboard"): where the student stands and what to do today, from the progress summary.
-import { useEffect, useRef, useState } from "react";
 import { ACT_DOMAINS, SAT_DOMAINS_MATH_FIRST } from "@/domain/answers";
 import { examProfile } from "@/domain/profile";
-import { Badge, Button, Reveal, Ring } from "@/ui/kit";
+import { Badge, Button, Reveal, Ring, useCountUp } from "@/ui/kit";
 import { Icon } from "@/ui/Icon";
-import { countUpValue } from "@/ui/count";
-import { useBecomingVisible } from "@/ui/visible";
 import type { HomeViewProps } from "../types";
 import { firstName, shortDate } from "./charts";
 import "../study.css";
@@ -16,23 +13,7 @@ export type { HomeViewProps };
 
 /** Rounded count-up without thousands separators. */
 function PlainCountUp({ to }: { to: number }) {
-  const ref = useRef<HTMLSpanElement>(null);
-  const visible = useBecomingVisible(ref);
-  const [value, setValue] = useState(0);
-  useEffect(() => {
-    if (!visible) return;
-    const start = performance.now();
-    let frame = requestAnimationFrame(function tick(now) {
-      const t = Math.min(1, (now - start) / 1300);
-      setValue(countUpValue(to, t));
-      if (t < 1) frame = requestAnimationFrame(tick);
-    });
-    const settle = window.setTimeout(() => setValue(to), 1800);
-    return () => {
-      cancelAnimationFrame(frame);
-      window.clearTimeout(settle);
-    };
-  }, [visible, to]);
+  const [ref, value] = useCountUp<HTMLSpanElement>(to);
   return (
     <span ref={ref} data-count-up data-testid="predicted">
       {Math.round(value)}
