@@ -104,7 +104,10 @@ test("Blueprint to Score Reports to home", async ({ page }) => {
   await sidebar(page).getByRole("button", { name: "Full Tests" }).click();
   await expect(page.getByText("Blueprint complete — full tests unlocked.")).toBeVisible();
   await expect(page.getByTestId("catalogue-row").first()).toContainText("Full Test #2");
-  await expect(page.getByTestId("runner-missing")).toBeVisible();
+  await page.getByTestId("catalogue-row").first().getByRole("button", { name: "Start" }).click();
+  await expect(page.getByText("Full Digital SAT — test mode")).toBeVisible();
+  await page.getByRole("button", { name: "Cancel" }).click();
+  await expect(page.getByTestId("catalogue-row").first()).toContainText("Full Test #2");
 
   console.log(`[measure] Open app → sign-in view: ${toSignIn} ms; Blueprint Continue → Score Reports drawn: ${toReports} ms`);
   test.info().annotations.push({ type: "timing", description: `open→sign-in ${toSignIn} ms; blueprint→reports ${toReports} ms` });

@@ -19,6 +19,7 @@ import { LaterView } from "./LaterView";
 import { firstNameOf, initialsOf, SIDEBAR_GROUPS, VIEW_TABLE, viewRow } from "./views";
 
 // Loaded on first use: their code is not needed to open the app.
+const ExamRunner = lazy(() => import("../exams/ExamRunner"));
 const Flashcards = lazy(() => import("./LaterView").then((m) => ({ default: () => <m.LaterView view="Flashcards" /> })));
 const Achievements = lazy(() => import("./LaterView").then((m) => ({ default: () => <m.LaterView view="Achievements" /> })));
 
@@ -149,7 +150,7 @@ export function Shell(props: ShellProps) {
           autoStart={autoStart}
           onAutoStarted={() => setAutoStart(false)}
           onDone={(r, kind) => finish(r, kind || "full")}
-          Runner={null}
+          Runner={ExamRunner}
         />
       );
       break;
