@@ -4,20 +4,20 @@ import { guardTarget } from "./nav";
 
 /** Sends sign-in returns (a code, or tokens in the fragment) to where the session is completed. */
 export function RedirectGuard() {
-  const [busy, setBusy] = useState(false);
+  const [to, setTo] = useState<string | null>(null);
   useEffect(() => {
     try {
       const { pathname, search, hash } = window.location;
-      const to = guardTarget(pathname, search, hash);
-      if (to) {
-        setBusy(true);
-        window.location.replace(to);
-      }
+      setTo(guardTarget(pathname, search, hash));
     } catch {
       // nothing here may stop the page
     }
   }, []);
-  if (!busy) return null;
+  // Leave only once the overlay is in the page, so it shows however fast the next page loads.
+  useEffect(() => {
+    if (to) window.location.replace(to);
+  }, [to]);
+  if (!to) return null;
   return (
     <div className="tz-guard" role="status" aria-live="polite">
       <span className="tz-spinner" aria-hidden="true" />
