@@ -43,6 +43,11 @@ async function signInInApp(page: Page, email: string, password = PASSWORD) {
   await page.getByRole("button", { name: "Sign in", exact: true }).click();
 }
 
+/** Resolves when the profile write (the metadata update) has been answered. */
+function profileWritten(page: Page) {
+  return page.waitForResponse((r) => r.url().includes("/auth/v1/user") && r.request().method() === "PUT" && r.ok());
+}
+
 test.describe("main app account", () => {
   // every step talks to the real backend; a busy machine needs room
   test.describe.configure({ timeout: 120_000 });
@@ -63,8 +68,10 @@ test.describe("main app account", () => {
     await page.getByRole("radio", { name: /^ACT/ }).click();
     await expect(page.getByText("Target ACT score")).toBeVisible();
     await expect(page.getByRole("slider", { name: "Target ACT score" })).toHaveValue("34");
+    const wizardSaved = profileWritten(page);
     await finishWizard(page, "ACT");
     await expect(page.getByText("Welcome, Ada — take your Blueprint to begin.")).toBeVisible();
+    await wizardSaved;
     await expect(page.locator(".tz-exam-switch").getByRole("radio", { name: "ACT" })).toHaveAttribute("aria-checked", "true");
 
     await page.reload();
@@ -139,9 +146,12 @@ test.describe("main app account", () => {
 
     await page.getByRole("button", { name: "Notifications" }).click();
     await page.getByRole("switch", { name: "Product news & tips" }).click();
+    const settingsSaved = profileWritten(page);
     await page.getByRole("button", { name: "Save changes" }).last().click();
     await expect(page.getByText("Saved to your account")).toBeVisible();
     await expect(page.locator(".tz-side-profile")).toContainText("Grace Hopper");
+    // The note shows at once; a reload must wait for the write itself to land.
+    await settingsSaved;
 
     await page.reload();
     await page.locator(".tz-sidebar").getByRole("button", { name: "Settings", exact: true }).click();
