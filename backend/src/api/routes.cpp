@@ -548,28 +548,30 @@ class Api {
     reply(res, 200, {{"variant", v}});
   }
 
-  void variant(const httplib::Request& req, httplib::Response& res) {
-    json b = body_of(req);
+  // The fields both variant endpoints share; they differ only in how the key is given.
+  static VariantRequest variant_request(const json& b) {
     VariantRequest vr;
     vr.question = text_field(b, "questionText", true);
     vr.options = text_list(b, "options", false);
-    if (b.contains("correctAnswer") && !b["correctAnswer"].is_null() && !b["correctAnswer"].is_number_integer())
-      throw BadRequest("Field correctAnswer must be the position of the correct choice.");
     vr.domain = text_field(b, "domain", false, 200);
     vr.difficulty = text_field(b, "difficulty", false, 20);
+    return vr;
+  }
+
+  void variant(const httplib::Request& req, httplib::Response& res) {
+    json b = body_of(req);
+    VariantRequest vr = variant_request(b);
+    if (b.contains("correctAnswer") && !b["correctAnswer"].is_null() && !b["correctAnswer"].is_number_integer())
+      throw BadRequest("Field correctAnswer must be the position of the correct choice.");
     make_variant(vr, false, res);
   }
 
   void quorbel(const httplib::Request& req, httplib::Response& res) {
     json b = body_of(req);
-    VariantRequest vr;
+    VariantRequest vr = variant_request(b);
     if (b.contains("questionId") && !b["questionId"].is_null()) vr.id = id_text(b["questionId"]);
-    vr.question = text_field(b, "questionText", true);
-    vr.options = text_list(b, "options", false);
     if (b.contains("correctAnswer") && !b["correctAnswer"].is_null() && !b["correctAnswer"].is_string())
       throw BadRequest("Field correctAnswer must be the text of the correct choice.");
-    vr.domain = text_field(b, "domain", false, 200);
-    vr.difficulty = text_field(b, "difficulty", false, 20);
     make_variant(vr, true, res);
   }
 
