@@ -122,3 +122,15 @@ export interface ScoreReportsViewProps {
   dash: ProgressSummary;
   go: GoFn;
 }
+
+export interface HistoryViewProps {
+  /** The loaded records, newest first. */
+  sessions: import("@/domain/stats").SessionRecord[];
+  exam: ExamName;
+  profile: Profile;
+  dash: ProgressSummary;
+  /** Toggles the id in the profile's bookmarks and saves the profile. */
+  onBookmark?: (id: QuestionId) => void;
+  /** Opens the "Mistake review" set; called only with a non-empty list. */
+  onMistakeReview: (ids: QuestionId[]) => void;
+}

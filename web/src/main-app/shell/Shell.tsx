@@ -9,6 +9,7 @@ import { Avatar, Badge, Logo } from "@/ui/kit";
 import { Icon } from "@/ui/Icon";
 import { OnboardingWizard, type WizardAnswers } from "../account/OnboardingWizard";
 import { FullTestsView } from "../exams/FullTestsView";
+import { HistoryView } from "../history/HistoryView";
 import { PracticeView } from "../practice/PracticeView";
 import { HomeView } from "../progress/HomeView";
 import { ScoreReportsView } from "../progress/ScoreReportsView";
@@ -213,6 +214,19 @@ export function Shell(props: ShellProps) {
       break;
     case "Achievements":
       body = <Achievements />;
+      break;
+    case "History":
+      body = (
+        <HistoryView
+          key={`history-${exam}`}
+          sessions={sessions}
+          exam={exam}
+          profile={profile}
+          dash={dash}
+          onBookmark={onBookmark}
+          onMistakeReview={onMistakeReview}
+        />
+      );
       break;
     default:
       // Ivrel AI, AI Coach, Study Plan, History, Leaderboard: later issues
