@@ -14,6 +14,14 @@ vi.mock("@/services/api", () => ({
   }),
 }));
 
+vi.mock("@/ui/calculator/RunnerCalculator", () => ({
+  default: ({ onClose }: { onClose: () => void }) => (
+    <div data-testid="runner-calculator">
+      <button onClick={onClose}>close calculator</button>
+    </div>
+  ),
+}));
+
 const { ExamRunner } = await import("./ExamRunner");
 
 const rows = (n: number, prefix: string): QuestionRecord[] =>
@@ -100,5 +108,89 @@ describe("ExamRunner", () => {
     view.unmount();
     await reply(2, "late"); // no state update on an unmounted runner, no error
     expect(onExit).not.toHaveBeenCalled();
+  });
+
+  it("crosses out options, keeps highlights per question id into later modules, and shows math tools only in Math", async () => {
+    const passage = "The river rose for three days before the town council voted to open the old spillway.";
+    const withPassage = (n: number, prefix: string): QuestionRecord[] =>
+      rows(n, prefix).map((r, i) => ({ ...r, raw_original_text: i === 0 ? passage : undefined, options: ["A) yes", "B) no", "C) maybe"] }));
+    render(<ExamRunner exam="Digital SAT" profile={{}} onExit={() => {}} onDone={() => {}} />);
+    expect(screen.getByText("Built-in Desmos")).toBeTruthy();
+    expect(screen.getByText("Formula reference")).toBeTruthy();
+    fireEvent.click(screen.getByText("Start the test"));
+    await act(async () => pending.shift()!.answer(withPassage(2, "h")));
+
+    // no math tools in Reading and Writing
+    expect(screen.queryByTitle("Calculator")).toBeNull();
+    expect(screen.queryByTitle("Reference")).toBeNull();
+
+    // cross out "no": pressing it chooses nothing; crossing out the chosen option keeps it chosen
+    fireEvent.click(screen.getByTitle("Cross out answers"));
+    fireEvent.click(screen.getByLabelText("Cross out B"));
+    fireEvent.click(screen.getByText("no"));
+    expect(screen.getByText("no").closest("button")!.getAttribute("aria-pressed")).toBe("false");
+    fireEvent.click(screen.getByText("yes"));
+    fireEvent.click(screen.getByLabelText("Cross out A"));
+    expect(screen.getByText("yes").closest("button")!.getAttribute("aria-pressed")).toBe("true");
+    fireEvent.click(screen.getByLabelText("Restore answer B"));
+    fireEvent.click(screen.getByText("no"));
+    expect(screen.getByText("no").closest("button")!.getAttribute("aria-pressed")).toBe("true");
+
+    // highlight "three days" of the passage
+    const block = screen.getByText("Passage · select text to highlight").nextElementSibling as HTMLElement;
+    const node = block.firstChild!.firstChild as Text;
+    const start = passage.indexOf("three days");
+    const r = document.createRange();
+    r.setStart(node, start);
+    r.setEnd(node, start + "three days".length);
+    window.getSelection()!.removeAllRanges();
+    window.getSelection()!.addRange(r);
+    fireEvent.mouseUp(block);
+    expect(block.querySelector("mark")!.textContent).toBe("three days");
+    expect(screen.getByText("Clear highlights")).toBeTruthy();
+
+    // moving away and back keeps it
+    fireEvent.click(screen.getByText("Next"));
+    expect(screen.queryByText("Clear highlights")).toBeNull();
+    fireEvent.click(screen.getByText("Back"));
+    expect(document.querySelector("mark")!.textContent).toBe("three days");
+
+    // a later module showing the same question id still has it; Clear empties it
+    fireEvent.click(screen.getByText("Next"));
+    fireEvent.click(screen.getByText("Finish module"));
+    await act(async () => pending.shift()!.answer(withPassage(1, "h")));
+    expect(document.querySelector("mark")!.textContent).toBe("three days");
+    // strike mode is a view toggle kept across modules, cross-outs are not
+    expect(screen.getByLabelText("Cross out B")).toBeTruthy();
+    fireEvent.click(screen.getByText("Clear highlights"));
+    expect(document.querySelector("mark")).toBeNull();
+
+    fireEvent.click(screen.getByText("Finish module"));
+    fireEvent.click(screen.getByText("Resume now"));
+    await reply(1, "m");
+    fireEvent.click(screen.getByTitle("Reference"));
+    const sheet = screen.getByTestId("reference-sheet");
+    expect(sheet.querySelectorAll("figure")).toHaveLength(12);
+    expect(sheet.textContent).toContain("30-60-90 → x, x√3, 2x");
+    expect(sheet.textContent).toContain("• The number of radians of arc in a circle is 2π.");
+    fireEvent.click(sheet); // the backdrop closes it
+    expect(screen.queryByTestId("reference-sheet")).toBeNull();
+
+    fireEvent.click(screen.getByTitle("Calculator"));
+    // the panel's code arrives by a lazy import
+    for (let i = 0; i < 20 && !screen.queryByTestId("runner-calculator"); i++) await act(async () => void (await import("@/ui/calculator/RunnerCalculator")));
+    expect(screen.getByTestId("runner-calculator")).toBeTruthy();
+    fireEvent.click(screen.getByText("close calculator"));
+    expect(screen.queryByTestId("runner-calculator")).toBeNull();
+  });
+
+  it("shows no letter for a sixth option", async () => {
+    render(<ExamRunner exam="ACT" profile={{}} onExit={() => {}} onDone={() => {}} />);
+    fireEvent.click(screen.getByText("Start the test"));
+    await act(async () =>
+      pending.shift()!.answer([{ id: "six", domain: "Algebra", difficulty: "Easy", question_text: "Pick", options: ["1", "2", "3", "4", "5", "6"], correct_answer: "1" }]),
+    );
+    const letters = [...document.querySelectorAll(".ma-letter")].map((e) => e.textContent);
+    expect(letters).toEqual(["A", "B", "C", "D", "E", ""]);
   });
 });

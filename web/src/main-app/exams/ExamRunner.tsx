@@ -1,22 +1,30 @@
 "use client";
 // The main app's timed full-length exam: one whole form, module by module.
-import { useEffect, useRef, useState } from "react";
+import { lazy, Suspense, useEffect, useRef, useState } from "react";
 import { positionLetter, showsPassage, toText } from "@/domain/answers";
 import { formatClock, runnerClockTone, runnerCountdownSeconds, runnerForm, type RunnerModule } from "@/domain/exams";
 import { serviceApi } from "@/services/api";
 import { Badge, Button } from "@/ui/kit";
 import { Icon } from "@/ui/Icon";
 import { RichText } from "@/text/RichText";
+import { PassageHighlighter } from "@/text/PassageHighlighter";
+import type { Range } from "@/text/markup";
 import type { ExamRunnerProps } from "../types";
 import { useLatestGate, type ChoiceQuestion } from "../questions/sourcing";
 import { EMPTY_TALLY, finishModule, loadRunnerModule, resultObject, resultScreen, stepAt, type Tally } from "./runner";
 import "../practice/practice.css";
+import { ReferenceSheet } from "./ReferenceSheet";
 import "./runner.css";
+
+// The calculator's code (and its offline fallback) loads only when the student opens it.
+const RunnerCalculator = lazy(() => import("@/ui/calculator/RunnerCalculator"));
 
 type Phase = "intro" | "loading" | "running" | "break" | "done";
 
 const FEATURES = [
   { icon: "layers", title: "Adaptive modules", text: "Module 2 of each section gets harder or easier based on your Module 1", satOnly: true },
+  { icon: "calculator", title: "Built-in Desmos", text: "The full Desmos graphing calculator is one tap away in both Math modules — graph, compute, solve.", satOnly: false },
+  { icon: "book-open", title: "Formula reference", text: "Every SAT math formula — areas, volumes, special right triangles, the 360°/180° facts — on tap in Math.", satOnly: false },
   { icon: "bookmark", title: "Mark & navigate", text: "Flag any question and jump around freely within a module with the question navigator before time runs out.", satOnly: false },
 ];
 
@@ -30,6 +38,13 @@ export function ExamRunner({ exam, profile, bookmarks = [], onBookmark, onExit, 
   const [idx, setIdx] = useState(0);
   const [answers, setAnswers] = useState<Record<number, string>>({});
   const [flags, setFlags] = useState<Record<number, boolean>>({});
+  // "question index:option index" → crossed out
+  const [crossed, setCrossed] = useState<Record<string, boolean>>({});
+  // question id → passage ranges; kept for the whole test
+  const [highlights, setHighlights] = useState<Record<string, Range[]>>({});
+  const [strike, setStrike] = useState(false);
+  const [refOpen, setRefOpen] = useState(false);
+  const [calcOpen, setCalcOpen] = useState(false);
   const [seconds, setSeconds] = useState(0);
   const [tally, setTally] = useState<Tally>(EMPTY_TALLY);
   const [timerHidden, setTimerHidden] = useState(false);
@@ -62,7 +77,7 @@ export function ExamRunner({ exam, profile, bookmarks = [], onBookmark, onExit, 
     setIdx(0);
     setAnswers({});
     setFlags({});
-    setNavOpen(false);
+    setCrossed({});
     // the countdown starts only now, so loading time is not counted
     setSeconds(runnerCountdownSeconds(step));
     setPhase("running");
@@ -211,6 +226,9 @@ export function ExamRunner({ exam, profile, bookmarks = [], onBookmark, onExit, 
   const bookmarked = bookmarks.some((b) => String(b) === String(q.id));
   const name = (typeof profile?.full_name === "string" && profile.full_name) || (typeof profile?.name === "string" && profile.name) || "You";
   const red = runnerClockTone(seconds) === "red";
+  const qid = String(q.id);
+  const ranges = highlights[qid] ?? [];
+  const isCrossed = (i: number) => crossed[`${idx}:${i}`] === true;
 
   const question = (
     <div className="ma-question" data-testid="question">
@@ -238,20 +256,38 @@ export function ExamRunner({ exam, profile, bookmarks = [], onBookmark, onExit, 
         <RichText text={toText(q.question_text)} />
       </div>
       <div className="ma-choices" role="list">
-        {q.options.map((opt, i) => (
-          <button
-            key={i}
-            type="button"
-            role="listitem"
-            className={answers[idx] === opt ? "ma-choice ma-choice-picked" : "ma-choice"}
-            onClick={() => setAnswers((a) => ({ ...a, [idx]: opt }))}
-          >
-            <span className="ma-letter">{positionLetter("runner", i)}</span>
-            <span className="ma-choice-text">
-              <RichText text={opt} />
-            </span>
-          </button>
-        ))}
+        {q.options.map((opt, i) => {
+          const letter = positionLetter("runner", i);
+          const out = isCrossed(i);
+          return (
+            <div key={i} className="rn-choice-row" role="listitem">
+              <button
+                type="button"
+                className={`ma-choice${answers[idx] === opt ? " ma-choice-picked" : ""}${out ? " rn-crossed" : ""}`}
+                aria-pressed={answers[idx] === opt}
+                onClick={() => {
+                  if (!out) setAnswers((a) => ({ ...a, [idx]: opt }));
+                }}
+              >
+                <span className="ma-letter">{letter}</span>
+                <span className="ma-choice-text">
+                  <RichText text={opt} />
+                </span>
+              </button>
+              {strike && (
+                <button
+                  type="button"
+                  className={`rn-strike-dot${out ? " is-on" : ""}`}
+                  title={out ? "Restore answer" : "Cross out"}
+                  aria-label={`${out ? "Restore answer" : "Cross out"} ${letter ?? i + 1}`}
+                  onClick={() => setCrossed((c) => ({ ...c, [`${idx}:${i}`]: !out }))}
+                >
+                  {letter}
+                </button>
+              )}
+            </div>
+          );
+        })}
       </div>
     </div>
   );
@@ -273,7 +309,33 @@ export function ExamRunner({ exam, profile, bookmarks = [], onBookmark, onExit, 
             {timerHidden ? "Show" : "Hide"} timer
           </button>
         </div>
-        <div>
+        <div className="rn-tools">
+          <button
+            type="button"
+            className={`rn-tool rn-abc${strike ? " is-on" : ""}`}
+            title="Cross out answers"
+            aria-pressed={strike}
+            onClick={() => setStrike((v) => !v)}
+          >
+            ABC
+          </button>
+          {step.tools && (
+            <>
+              <button
+                type="button"
+                className={`rn-tool${calcOpen ? " is-on" : ""}`}
+                title="Calculator"
+                aria-label="Calculator"
+                aria-pressed={calcOpen}
+                onClick={() => setCalcOpen((v) => !v)}
+              >
+                <Icon name="calculator" size={18} />
+              </button>
+              <button type="button" className="rn-tool" title="Reference" aria-label="Reference" onClick={() => setRefOpen(true)}>
+                <Icon name="book-open" size={18} />
+              </button>
+            </>
+          )}
           <Button variant="secondary" size="sm" onClick={onExit}>
             Exit
           </Button>
@@ -282,12 +344,29 @@ export function ExamRunner({ exam, profile, bookmarks = [], onBookmark, onExit, 
       <div className={passage ? "ma-split rn-split" : "ma-single"}>
         {passage && (
           <section className="ma-passage">
-            <div className="ma-overline">Passage</div>
-            <div className="ma-serif rn-passage">{toText(q.raw_original_text)}</div>
+            <div className="ma-overline">Passage · select text to highlight</div>
+            <PassageHighlighter
+              key={qid}
+              className="ma-serif rn-passage"
+              passage={toText(q.raw_original_text).trim()}
+              ranges={ranges}
+              onAdd={(r) => setHighlights((h) => ({ ...h, [qid]: [...(h[qid] ?? []), r] }))}
+            />
+            {ranges.length > 0 && (
+              <button type="button" className="rn-link rn-clear" onClick={() => setHighlights((h) => ({ ...h, [qid]: [] }))}>
+                Clear highlights
+              </button>
+            )}
           </section>
         )}
         {question}
       </div>
+      {refOpen && <ReferenceSheet onClose={() => setRefOpen(false)} />}
+      {calcOpen && step.tools && (
+        <Suspense fallback={null}>
+          <RunnerCalculator onClose={() => setCalcOpen(false)} />
+        </Suspense>
+      )}
       <footer className="rn-bottom">
         <span className="rn-name">{name}</span>
         <div className="rn-nav-wrap">

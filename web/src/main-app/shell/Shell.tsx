@@ -69,7 +69,7 @@ export function Shell(props: ShellProps) {
     setTopic(d);
     setView("Practice");
   };
-  // onStartFull and onMistakeReview are handed to AI Coach, Ivrel AI and History when those views land
+  // onStartFull is handed to AI Coach and Ivrel AI when those views land
   const onStartFull = () => {
     setAutoStart(true);
     setView("Full Tests");
@@ -229,7 +229,7 @@ export function Shell(props: ShellProps) {
       );
       break;
     default:
-      // Ivrel AI, AI Coach, Study Plan, History, Leaderboard: later issues
+      // Ivrel AI, AI Coach, Study Plan, Leaderboard: later issues
       body = <LaterView view={view} />;
   }
 
