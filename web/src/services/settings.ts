@@ -15,8 +15,10 @@ export const settings = {
   adsPublisherId: optional(process.env.NEXT_PUBLIC_ADS_PUBLISHER_ID),
   pageViewScript: optional(process.env.NEXT_PUBLIC_PAGEVIEW_SCRIPT),
   speedScript: optional(process.env.NEXT_PUBLIC_SPEED_SCRIPT),
-  calculatorKey: optional(process.env.NEXT_PUBLIC_CALCULATOR_KEY),
-  calculatorScript: pick(process.env.NEXT_PUBLIC_CALCULATOR_SCRIPT, "https://www.desmos.com/api/v1.9/calculator.js"),
+  // Graphing calculator vendor: one key per API version; an unset key loads no vendor script.
+  calculatorScriptBase: pick(process.env.NEXT_PUBLIC_CALCULATOR_SCRIPT_BASE, "https://www.desmos.com/api").replace(/\/+$/, ""),
+  calculatorKeyRunner: optional(process.env.NEXT_PUBLIC_CALCULATOR_KEY_RUNNER),
+  calculatorKeyShared: optional(process.env.NEXT_PUBLIC_CALCULATOR_KEY_SHARED),
   siteUrl: pick(process.env.NEXT_PUBLIC_SITE_URL, "https://tarvelon.app"),
   contactEmail: pick(process.env.NEXT_PUBLIC_CONTACT_EMAIL, "hello@tarvelon.app"),
   supportEmail: pick(process.env.NEXT_PUBLIC_SUPPORT_EMAIL, "support@tarvelon.app"),
