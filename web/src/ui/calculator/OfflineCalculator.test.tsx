@@ -49,7 +49,7 @@ describe("OfflineCalculator", () => {
     expect(within(row(3)).getByRole("alert").textContent).toBe("b is not defined");
     expect(lines()).toHaveLength(1);
 
-    fireEvent.click(screen.getByRole("button", { name: "Remove expression 1" }));
+    fireEvent.click(screen.getByRole("button", { name: "Remove row 1" }));
     expect(lines()).toHaveLength(0);
     expect(input(1).value).toBe("2 +");
   });

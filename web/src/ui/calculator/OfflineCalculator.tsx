@@ -174,7 +174,7 @@ export function OfflineCalculator() {
                     </span>
                   )}
                 </div>
-                <button type="button" className="oc-icon-btn" aria-label={`Remove expression ${i + 1}`} onClick={() => removeRow(row.id)}>
+                <button type="button" className="oc-icon-btn" aria-label={`Remove row ${i + 1}`} onClick={() => removeRow(row.id)}>
                   <Icon name="x" size={14} />
                 </button>
               </li>

@@ -1,5 +1,6 @@
 "use client";
 // The exam runner's floating graphing calculator.
+import { createPortal } from "react-dom";
 import { settings } from "@/services/settings";
 import { Icon } from "@/ui/Icon";
 import { vendorScriptUrl } from "./vendorScript";
@@ -14,7 +15,9 @@ export function RunnerCalculator({ onClose }: { onClose: () => void }) {
   const { hostRef, mode } = useGraphingCalculator(SCRIPT_ID, src, OPTIONS);
   const { offset, dragHandlers } = useDragOffset();
 
-  return (
+  // Into the body: an animated ancestor would otherwise anchor the fixed panel to itself, not the window.
+  if (typeof document === "undefined") return null;
+  return createPortal(
     <div className="calc-runner" data-testid="runner-calculator" style={{ transform: `translate(${offset.x}px, ${offset.y}px)` }}>
       <div className="calc-runner-head" {...dragHandlers}>
         <Icon name="calculator" size={16} />
@@ -28,7 +31,8 @@ export function RunnerCalculator({ onClose }: { onClose: () => void }) {
         {mode.kind === "offline" && <mode.Calculator />}
         {mode.kind === "unavailable" && <p className="calc-notice">The calculator could not be loaded.</p>}
       </div>
-    </div>
+    </div>,
+    document.body,
   );
 }
 

@@ -146,7 +146,10 @@ describe("runner calculator", () => {
   it("loads the 1.10 script with the runner's options and moves by the pointer's movement", async () => {
     const { RunnerCalculator } = await panels();
     const onClose = vi.fn();
-    render(<RunnerCalculator onClose={onClose} />);
+    const view = render(<RunnerCalculator onClose={onClose} />);
+    // fixed to the window even inside an animated page wrapper
+    expect(screen.getByTestId("runner-calculator").parentElement).toBe(document.body);
+    expect(view.container.childElementCount).toBe(0);
     const script = document.getElementById("desmos-api") as HTMLScriptElement;
     expect(script.src).toBe(`https://vendor.test/api/v1.10/calculator.js?apiKey=${RUNNER_KEY}`);
     expect(script.async).toBe(true);
