@@ -1,6 +1,7 @@
 "use client";
 // The main app's timed full-length exam: one whole form, module by module.
-import { lazy, Suspense, useEffect, useRef, useState } from "react";
+import { lazy, Suspense, useEffect, useRef, useState, type ReactNode } from "react";
+import { createPortal } from "react-dom";
 import { positionLetter, showsPassage, toText } from "@/domain/answers";
 import { formatClock, runnerClockTone, runnerCountdownSeconds, runnerForm, type RunnerModule } from "@/domain/exams";
 import { serviceApi } from "@/services/api";
@@ -28,7 +29,21 @@ const FEATURES = [
   { icon: "bookmark", title: "Mark & navigate", text: "Flag any question and jump around freely within a module with the question navigator before time runs out.", satOnly: false },
 ];
 
-export function ExamRunner({ exam, profile, bookmarks = [], onBookmark, onExit, onDone }: ExamRunnerProps) {
+// The runner covers the whole window, above the shell's sidebar and top bar.
+function FullScreen({ children }: { children: ReactNode }) {
+  const screen = <div className="rn-screen">{children}</div>;
+  return typeof document === "undefined" ? screen : createPortal(screen, document.body);
+}
+
+export function ExamRunner(props: ExamRunnerProps) {
+  return (
+    <FullScreen>
+      <Runner {...props} />
+    </FullScreen>
+  );
+}
+
+function Runner({ exam, profile, bookmarks = [], onBookmark, onExit, onDone }: ExamRunnerProps) {
   const form = runnerForm(exam);
   const act = exam === "ACT";
   const gate = useLatestGate();
