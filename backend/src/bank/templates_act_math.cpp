@@ -31,6 +31,15 @@ std::string radical(int64_t n) {
 
 std::string pt(R x, R y) { return "(" + num(x) + ", " + num(y) + ")"; }
 
+// A signed percent change as a choice: "$8.2\%$ decrease"; empty when the decimal would run
+// past two places, so a misconception's value never shows as an odd-looking choice.
+std::string change(R pct) {
+  if (pct.sign() == 0) return "no change";
+  std::string d = pct.abs().decimal();
+  if (d.empty() || (d.find('.') != std::string::npos && d.size() - d.find('.') > 3)) return {};
+  return m(d + "\\%") + (pct.sign() > 0 ? " increase" : " decrease");
+}
+
 }  // namespace
 
 void add_act_math(std::vector<Registration>& out) {
@@ -103,6 +112,84 @@ void add_act_math(std::vector<Registration>& out) {
     ch.wrong(m(num(p * a * a - q * a - b)), "wrong operation", "the terms of " + m("ab") + " are multiplied.");
     d.rationale = "Substitute: " + m(num(p) + "(" + num(a) + ")^2 - " + num(q) + "(" + num(a) + ")(" + num(b) + ") = " + num(p * a * a) + signed_term(-q * a * b, "") + " = " + num(v)) + ".";
     d.params = Params().add("p", p).add("q", q).add("a", a).add("b", b).add("answer", R(v)).str();
+    return ch.finish(d, g, 5);
+  });
+
+  add(out, "act.pre.net_percent_change", kPre, "Hard", [](Rng& g, Draft& d) {
+    static const std::vector<int64_t> cuts{10, 15, 20, 25, 30, 40, 50};
+    static const std::vector<int64_t> ups{10, 20, 25, 30, 40, 50, 60, 75, 80};
+    static const std::vector<const char*> goods{"coat", "bicycle", "tablet", "sofa", "guitar", "tent"};
+    int64_t a = g.pick(cuts), b = g.pick(cuts), c = g.pick(ups);
+    const char* thing = g.pick(goods);
+    R fa(100 - a, 100), fb(100 - b, 100), fc(100 + c, 100), f = fa * fb * fc;
+    R ans = (f - R(1)) * R(100);
+    // One decimal place at most, and a real change, so the answer reads like an ACT choice.
+    if (ans.sign() == 0 || !(ans * R(10)).is_integer()) return false;
+    d.stem = std::string("A store marks down the price of a ") + thing + " by " + num(a) + "%. A week later, it takes an additional " + num(b) +
+             "% off the reduced price. When the sale ends, the store raises the " + thing + "'s current price by " + num(c) +
+             "%. Compared with the price before the first markdown, which of the following describes the " + thing + "'s final price?";
+    Choices ch;
+    std::string dir = ans.sign() < 0 ? "decrease" : "increase";
+    ch.correct(change(ans), "each change multiplies the current price, and " + m(dec(fa) + " \\times " + dec(fb) + " \\times " + dec(fc) + " = " + dec(f)) +
+                               ", so the net change is a " + dir + " of " + m(dec(ans.abs()) + "\\%") + ".");
+    auto w = [&](R v, const char* name, const std::string& why) { if (std::string t = change(v); !t.empty()) ch.wrong(t, name, why); };
+    w(R(c - a - b), "added the percents", "each percent is taken of a different amount, so the percents do not simply add.");
+    w((R(100 - a - b, 100) * fc - R(1)) * R(100), "combined the two markdowns",
+      "the second markdown is taken from the already reduced price, so together they remove less than " + m(num(a + b) + "\\%") + ".");
+    w((fa * fb + R(c, 100) - R(1)) * R(100), "applied the markup to the original price", "the increase is a percent of the reduced price, not of the original.");
+    w((fa * fb - R(1)) * R(100), "forgot the final increase", "the price was raised after the sale ended.");
+    w(-ans, "reversed the direction", std::string("the final price is ") + (ans.sign() < 0 ? "below" : "above") + " the original, so the change is a " + dir + ".");
+    w((R(1) - R(1) / f) * R(100), "measured the change against the final price", "a percent change compares the change with the starting price.");
+    w(f * R(100) * (ans.sign() < 0 ? R(-1) : R(1)), "gave the final price as the change", "the final price is " + m(dec(f * R(100)) + "\\%") + " of the original; the change is the difference from " + m("100\\%") + ".");
+    d.rationale = "Track the price as multiples of the original: after the markdowns it is " + m(dec(fa) + " \\times " + dec(fb) + " = " + dec(fa * fb)) +
+                  " of the original, and after the increase " + m(dec(fa * fb) + " \\times " + dec(fc) + " = " + dec(f)) + ". The final price is " +
+                  m(dec(f * R(100)) + "\\%") + " of the original, a " + dir + " of " + m(dec(ans.abs()) + "\\%") + ".";
+    d.params = Params().add("down1", a).add("down2", b).add("up", c).add("answer", ans).str();
+    return ch.finish(d, g, 5);
+  });
+
+  add(out, "act.pre.mixture", kPre, "Hard", [](Rng& g, Draft& d) {
+    struct Ctx { const char* mix; const char* part; const char* pure; };
+    static const std::vector<Ctx> ctx{{"solution", "acid", "pure acid"},
+                                      {"saline solution", "salt", nullptr},
+                                      {"cleaning solution", "alcohol", "pure alcohol"},
+                                      {"fruit drink", "juice", "pure juice"}};
+    const Ctx& k = g.pick(ctx);
+    int64_t v = g.range(2, 12) * 5, q = g.range(1, 8) * 5, r = g.range(q + 1, q + 40);
+    // Of the stronger liquids (multiples of 5%, or pure), those that need a whole or half
+    // number of liters, between 2 and 120, to reach the target.
+    std::vector<int64_t> strengths;
+    for (int64_t p = (r / 5 + 1) * 5; p <= 100; p += 5) {
+      R need(v * (r - q), p - r);
+      if ((p < 100 || k.pure) && (need * R(2)).is_integer() && need >= R(2) && need <= R(120)) strengths.push_back(p);
+    }
+    if (strengths.empty()) return false;
+    int64_t p = g.pick(strengths);
+    R x = R(v * (r - q), p - r);
+    std::string added = p == 100 ? std::string(k.pure) : std::string("a ") + k.mix + " that is " + num(p) + "% " + k.part;
+    d.stem = "A technician has " + num(v) + " liters of a " + k.mix + " that is " + num(q) + "% " + k.part + ". How many liters of " + added +
+             " must be added to make a mixture that is " + num(r) + "% " + k.part + "?";
+    auto times_x = [](R c) { return c == R(1) ? std::string("x") : dec(c) + "x"; };
+    std::string eq = dec(R(q, 100)) + "(" + num(v) + ") + " + times_x(R(p, 100)) + " = " + dec(R(r, 100)) + "(" + num(v) + " + x)";
+    Choices ch;
+    // Only amounts a measured answer could look like, so no choice is ruled out by its form.
+    auto w = [&](R v2, std::string name, const std::string& why) {
+      std::string t = v2.decimal();
+      if (v2.sign() > 0 && !t.empty() && (t.find('.') == std::string::npos || t.size() - t.find('.') <= 3)) ch.wrong(m(t), name, why);
+    };
+    ch.correct(m(dec(x)), "the " + std::string(k.part) + " before and after mixing must agree: " + m(eq) + " gives " + m("x = " + dec(x)) + ".");
+    w(R(v * r, p - r), std::string("ignored the ") + k.part + " already present",
+      "the " + num(v) + " liters are already " + m(num(q) + "\\%") + " " + k.part + ".");
+    w(R(v * (r - q), p), "kept the total volume fixed", "the added liquid also enlarges the mixture, so the target is " + m(num(r) + "\\%") + " of " + m(num(v) + " + x") + " liters.");
+    w(R(v * (p - r), r - q), "swapped the differences",
+      "collecting terms gives " + m(num(p - r) + " \\cdot x = " + num(v) + " \\cdot " + num(r - q)) + ", so " + m(num(r - q)) + " belongs in the numerator.");
+    w(R(v) + x, "gave the volume of the mixture", "this is the total after mixing, not the amount added.");
+    w(R(v * (r - q), p - q), "divided by the wrong difference", "collecting the " + m("x") + " terms leaves " + m(num(p) + " - " + num(r) + " = " + num(p - r)) + ", not " + m(num(p) + " - " + num(q)) + ".");
+    w(R(v), "assumed equal amounts", "equal amounts would give " + m(dec(R(p + q, 2)) + "\\%") + ", the average of the two strengths.");
+    d.rationale = "Let " + m("x") + " be the liters added. The " + std::string(k.part) + " in the mixture is the " + std::string(k.part) + " from both liquids: " + m(eq) +
+                  ". So " + m(dec(R(q * v, 100)) + " + " + times_x(R(p, 100)) + " = " + dec(R(r * v, 100)) + " + " + dec(R(r, 100)) + "x") + ", which gives " +
+                  m(dec(R(p - r, 100)) + "x = " + dec(R(v * (r - q), 100))) + " and " + m("x = " + dec(x)) + ".";
+    d.params = Params().add("volume", v).add("start_pct", q).add("added_pct", p).add("target_pct", r).add("answer", x).str();
     return ch.finish(d, g, 5);
   });
 

@@ -74,6 +74,11 @@ TEST(Census, CountsMeetTheMinimums) {
   EXPECT_GE((c.section[{"ACT", "Math"}]), 60);
   EXPECT_GE((c.section[{"ACT", "Reading"}]), 40);
   EXPECT_GE((c.section[{"ACT", "Science"}]), 40);
+  // Every ACT Math cell holds at least one template's seed run, so an exam form can ask for
+  // any difficulty in any math domain.
+  for (const auto& d : act_domains())
+    if (module_for("ACT", d) == "Math")
+      for (const auto& diff : difficulties()) EXPECT_GE((c.cell[{"ACT", "Math", d, diff}]), 12) << d << " " << diff;
   for (const auto& d : act_domains()) {
     int n = 0;
     for (const auto& diff : difficulties()) n += c.cell[{"ACT", module_for("ACT", d), d, diff}];

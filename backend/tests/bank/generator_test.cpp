@@ -215,6 +215,22 @@ const std::map<std::string, Oracle>& oracles() {
       {"act.pre.evaluate_expression", [](const json& p, const Item& it) {
          double a = num(p["a"]), b = num(p["b"]);
          return expect_value(it, num(p["p"]) * a * a - num(p["q"]) * a * b); }},
+      {"act.pre.net_percent_change", [](const json& p, const Item& it) {
+         double start = 80, price = start;  // walk an actual price through the three changes
+         price -= price * num(p["down1"]) / 100;
+         price -= price * num(p["down2"]) / 100;
+         price += price * num(p["up"]) / 100;
+         const std::string& key = it.correct_answer;
+         size_t sp = key.rfind(' ');
+         std::string word = sp == std::string::npos ? "" : key.substr(sp + 1);
+         auto size = value(key.substr(0, sp));
+         if (!size || (word != "increase" && word != "decrease")) return "bad key " + key;
+         return close((word == "increase" ? 1 : -1) * *size, 100 * (price - start) / start) ? std::string() : "wrong net change " + key; }},
+      {"act.pre.mixture", [](const json& p, const Item& it) {
+         auto x = value(it.correct_answer);
+         if (!x || *x <= 0) return std::string("bad key");
+         double v = num(p["volume"]), mixed = (v * num(p["start_pct"]) + *x * num(p["added_pct"])) / (v + *x);
+         return close(mixed, num(p["target_pct"])) ? std::string() : "mixture is " + std::to_string(mixed) + "%"; }},
       {"act.coord.midpoint", [](const json& p, const Item& it) {
          std::string key = unmath(it.correct_answer);
          size_t comma = key.find(", ");
@@ -268,9 +284,10 @@ TEST(Generator, EveryTemplateHasAnOracleAndTheRequiredCoverage) {
   int total_spr = 0;
   for (auto& [d, n] : spr) total_spr += n;
   EXPECT_GE(total_spr, 4);
-  std::set<std::string> act;
-  for (const auto& t : templates()) if (t.exam == "ACT") act.insert(t.domain);
+  std::map<std::string, std::set<std::string>> act;
+  for (const auto& t : templates()) if (t.exam == "ACT") act[t.domain].insert(t.difficulty);
   EXPECT_EQ(act.size(), 3u);
+  for (auto& [d, levels] : act) EXPECT_EQ(levels.size(), 3u) << d;
 }
 
 class EachTemplate : public ::testing::TestWithParam<std::string> {};
