@@ -119,7 +119,8 @@ test("a full SAT: routed Hard, a module timed out, saved as full, reviewed in Hi
   await page.getByText("Hide timer").click();
   await expect(page.getByTestId("runner-clock")).toHaveCount(0);
   // time stands still from here; each step runs one second of the countdown's timer
-  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 10);
+  // a margin, because the page's time keeps running between reading it and pausing
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 2000);
   const onBreak = page.getByText("Stretch, breathe, hydrate.", { exact: false });
   for (let s = 0; s < 4000 && !(await onBreak.isVisible()); s++) await page.clock.runFor(1000);
   await expect(onBreak).toBeVisible();
