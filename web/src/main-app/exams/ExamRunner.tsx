@@ -3,6 +3,7 @@
 import { lazy, Suspense, useEffect, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
 import { positionLetter, showsPassage, toText } from "@/domain/answers";
+import { isBookmarked } from "@/domain/bookmarks";
 import { formatClock, runnerClockTone, runnerCountdownSeconds, runnerForm, type RunnerModule } from "@/domain/exams";
 import { serviceApi } from "@/services/api";
 import { Badge, Button } from "@/ui/kit";
@@ -238,7 +239,7 @@ function Runner({ exam, profile, bookmarks = [], onBookmark, onExit, onDone }: E
   const q = questions[idx];
   const passage = showsPassage("runner", q);
   const last = idx === questions.length - 1;
-  const bookmarked = bookmarks.some((b) => String(b) === String(q.id));
+  const bookmarked = isBookmarked(bookmarks, q.id);
   const name = (typeof profile?.full_name === "string" && profile.full_name) || (typeof profile?.name === "string" && profile.name) || "You";
   const red = runnerClockTone(seconds) === "red";
   const qid = String(q.id);

@@ -3,6 +3,7 @@
 // the bookmarked questions, each shown on a review card.
 import { useState } from "react";
 import { correctChoiceIndex, positionLetter, toText, type AnswerEntry, type QuestionId, type QuestionRecord } from "@/domain/answers";
+import { bookmarksOf, isBookmarked } from "@/domain/bookmarks";
 import type { ExamName } from "@/domain/exams";
 import { examProfile } from "@/domain/profile";
 import { composite, type SessionRecord } from "@/domain/stats";
@@ -15,12 +16,10 @@ import { ExplainPanel } from "../questions/ExplainPanel";
 import { useLatestGate } from "../questions/sourcing";
 import type { HistoryViewProps } from "../types";
 import {
-  bookmarksOf,
   entriesOf,
   entryFromMistake,
   entryIds,
   filterMistakes,
-  hasId,
   listedRecords,
   lookUp,
   missBannerText,
@@ -317,7 +316,7 @@ function ReviewCard({ place, entry, rec, exam, bookmarks, onBookmark }: ReviewCa
   const choices = Array.isArray(rec.options) ? rec.options.map((o) => toText(o)) : [];
   const key = correctChoiceIndex(rec);
   const stem = toText(rec.question_text);
-  const saved = hasId(bookmarks, rec.id);
+  const saved = isBookmarked(bookmarks, rec.id);
   const verdict = entry ? VERDICTS[verdictOf(entry)] : null;
   return (
     <article className="hv-card" data-testid="review-card">

@@ -3,7 +3,7 @@
 import type { AnswerEntry, QuestionId, QuestionRecord } from "@/domain/answers";
 import type { ExamName } from "@/domain/exams";
 import { roundHalfUp } from "@/domain/numbers";
-import { recordExam, type Profile, type ProgressSummary, type SessionRecord } from "@/domain/stats";
+import { recordExam, type ProgressSummary, type SessionRecord } from "@/domain/stats";
 import type { ServiceReply } from "@/services/api";
 
 export type MistakeItem = ProgressSummary["mistakeItems"][number];
@@ -24,14 +24,6 @@ export function recordAccuracy(r: SessionRecord): number {
   const list = entriesOf(r);
   if (list.length === 0) return 0;
   return roundHalfUp((list.filter((a) => a?.is_correct === true).length / list.length) * 100);
-}
-
-export function bookmarksOf(profile: Profile): QuestionId[] {
-  return Array.isArray(profile.bookmarks) ? (profile.bookmarks as QuestionId[]) : [];
-}
-
-export function hasId(list: readonly QuestionId[], id: QuestionId): boolean {
-  return list.some((b) => String(b) === String(id));
 }
 
 /** Ids to look up for an opened record: entries without an id are left out. */

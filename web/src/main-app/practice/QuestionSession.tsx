@@ -2,6 +2,7 @@
 // The question session: loads a set, runs it in test, learn or play mode, then shows results.
 import { useEffect, useMemo, useState } from "react";
 import { answersMatch, correctChoiceIndex, positionLetter, showsPassage, stripChoicePrefix, toText, type QuestionId } from "@/domain/answers";
+import { isBookmarked } from "@/domain/bookmarks";
 import { serviceApi } from "@/services/api";
 import { Badge, Button } from "@/ui/kit";
 import { Icon } from "@/ui/Icon";
@@ -155,7 +156,7 @@ export function QuestionSession(props: QuestionSessionProps) {
   const pick = chosen[pos];
   const answeredCount = chosen.filter((c) => c !== undefined).length;
   const passage = showsPassage("session", q);
-  const bookmarked = (props.bookmarks ?? []).some((b) => String(b) === String(q.id));
+  const bookmarked = isBookmarked(props.bookmarks ?? [], q.id);
 
   function choose(i: number) {
     const text = q.options[i];

@@ -2,6 +2,7 @@
 import type { User } from "@supabase/supabase-js";
 import { lazy, Suspense, useState, type FormEvent, type ReactNode } from "react";
 import { examNameOf, type ExamName } from "@/domain/exams";
+import { bookmarksOf, toggleBookmark } from "@/domain/bookmarks";
 import { examProfile } from "@/domain/profile";
 import { convertResult, type ResultKind } from "@/domain/scores";
 import { buildProgressSummary, type Profile, type SessionRecord } from "@/domain/stats";
@@ -62,7 +63,7 @@ export function Shell(props: ShellProps) {
 
   const shown: Profile = { ...profile, full_name: text(profile.full_name) || text(profile.name), email: user.email || profile.email, exam };
   const dash = buildProgressSummary(sessions, profile, exam);
-  const bookmarks: QuestionId[] = Array.isArray(profile.bookmarks) ? (profile.bookmarks as QuestionId[]) : [];
+  const bookmarks = bookmarksOf(profile);
   const full = examProfile(exam).full;
   const go = (v: ViewKey) => setView(v);
   const onTopic = (d: string | null) => {
@@ -75,8 +76,7 @@ export function Shell(props: ShellProps) {
     setView("Full Tests");
   };
   const onBookmark = (id: QuestionId) => {
-    const has = bookmarks.some((b) => String(b) === String(id));
-    onSaveProfile({ ...profile, bookmarks: has ? bookmarks.filter((b) => String(b) !== String(id)) : [...bookmarks, id] });
+    onSaveProfile({ ...profile, bookmarks: toggleBookmark(bookmarks, id) });
   };
   const onMistakeReview = (ids: QuestionId[]) => {
     setReviewIds(ids.length > 0 ? ids : null);
